@@ -1,0 +1,24 @@
+# kalmira_layer(NAME DIR [DEPS ...]): one static library per source folder, made of every
+# .cpp in that folder (subfolders listed explicitly by the folder's own CMakeLists).
+function(kalmira_layer name)
+  cmake_parse_arguments(K "" "" "SOURCES;DEPS" ${ARGN})
+  if(NOT K_SOURCES)
+    file(GLOB K_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  add_library(${name} STATIC ${K_SOURCES})
+  target_link_libraries(${name} PUBLIC ${K_DEPS})
+endfunction()
+
+# kalmira_test_suite(NAME [LIBS ...]): one GoogleTest binary per test folder, made of
+# every *_test.cpp there.
+function(kalmira_test_suite name)
+  cmake_parse_arguments(K "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT K_SOURCES)
+    file(GLOB K_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  endif()
+  add_executable(${name} ${K_SOURCES})
+  target_link_libraries(${name} PRIVATE ${K_LIBS} kalmira_testsupport GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE KALMIRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "FREETYPE_PROPERTIES=;KALMIRA_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()

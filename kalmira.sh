@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Kalmira's one entry point.
+#   ./kalmira.sh run     build, then run the host with the demo content
+#   ./kalmira.sh test    build the normal and the sanitizer configuration, run every test and the fuzzers
+#   ./kalmira.sh bench   build, then run the benchmarks
+# Each command first installs the Debian packages it needs when they are missing.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libfreetype-dev libjpeg62-turbo-dev libzip-dev libsdl2-dev libstb-dev
+  fonts-liberation2 espeak-ng sox xvfb xdotool
+)
+
+log() { printf '\n== %s\n' "$*"; }
+
+ensure_packages() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  log "installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+}
+
+jobs() { nproc 2>/dev/null || echo 2; }
+
+build() {
+  local preset=$1; shift
+  log "configure and build: $preset"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$(jobs)" "$@"
+}
+
+run_fuzzers() {
+  local seconds=${KALMIRA_FUZZ_SECONDS:-30}
+  local dir=build/fuzz/bin
+  local found=0
+  for target in "$dir"/fuzz_*; do
+    [ -x "$target" ] || continue
+    found=1
+    local name corpus
+    name=$(basename "$target")
+    corpus=build/fuzz/corpus/$name
+    mkdir -p "$corpus"
+    [ -d "fuzz/seeds/$name" ] && cp -n fuzz/seeds/"$name"/* "$corpus"/ 2>/dev/null || true
+    log "fuzz: $name for ${seconds}s"
+    "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 "$corpus" \
+      >"build/fuzz/$name.log" 2>&1 || { tail -n 60 "build/fuzz/$name.log"; echo "fuzz target $name failed"; return 1; }
+    grep -E '^(stat::number_of_executed_units|Done)' "build/fuzz/$name.log" || true
+  done
+  [ $found -eq 1 ] || echo "no fuzz targets built"
+}
+
+cmd_test() {
+  ensure_packages
+  build default
+  build asan
+  log "tests: default"
+  ctest --preset default -j "$(jobs)"
+  log "tests: asan"
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --preset asan -j "$(jobs)"
+  build fuzz --target fuzz_all
+  run_fuzzers
+  log "all tests passed"
+}
+
+cmd_run() {
+  ensure_packages
+  build default
+  local bin=build/default/bin
+  if [ -x "$bin/kalmira-host" ]; then
+    if [ -n "${DISPLAY:-}" ] && [ -z "${CI:-}" ]; then
+      exec "$bin/kalmira-host" "$@"
+    fi
+    exec "$bin/kalmira-host" --headless --script demo "$@"
+  fi
+  # Until the host exists: pack a small data file and show what it holds.
+  local work=build/default/demo-pack
+  rm -rf "$work" && mkdir -p "$work/in/std"
+  printf 'POZIOM 1\r\nczerwony czerwony.jpg\r\n' >"$work/in/qel_Kalmira.txt"
+  printf 'BM' >"$work/in/std/clock_0_00.bmp"
+  "$bin/kalmira-dat" pack "$work/in" "$work/demo.dat"
+  "$bin/kalmira-dat" list "$work/demo.dat"
+  "$bin/kalmira-dat" check "$work/demo.dat"
+}
+
+cmd_bench() {
+  ensure_packages
+  build default
+  local found=0
+  for b in build/default/bin/bench_*; do
+    [ -x "$b" ] || continue
+    found=1
+    log "benchmark: $(basename "$b")"
+    "$b" "$@"
+  done
+  [ $found -eq 1 ] || echo "no benchmarks built"
+}
+
+case "${1:-}" in
+  run) shift; cmd_run "$@" ;;
+  test) shift; cmd_test "$@" ;;
+  bench) shift; cmd_bench "$@" ;;
+  *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
+esac
