@@ -117,7 +117,7 @@ struct Utf8Source {
 };
 
 // Decodes one UTF-8 sequence; a malformed one is a compile error.
-consteval char32_t DecodeAt(const char* s, std::size_t n, std::size_t& i) {
+constexpr char32_t DecodeAt(const char* s, std::size_t n, std::size_t& i) {
   auto c = static_cast<unsigned char>(s[i++]);
   if (c < 0x80) return c;
   int extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
@@ -131,7 +131,7 @@ consteval char32_t DecodeAt(const char* s, std::size_t n, std::size_t& i) {
 }
 
 template <Utf8Source S>
-consteval std::size_t CpLength() {
+constexpr std::size_t CpLength() {
   std::size_t len = 0;
   for (std::size_t i = 0; i + 1 < sizeof(S.s);) {
     DecodeAt(S.s, sizeof(S.s) - 1, i);
