@@ -4,6 +4,7 @@
 //
 // Pixels are 32-bit 0xAABBGGRR (in memory R, G, B, A), so a colour 0x00BBGGRR becomes a
 // pixel by setting the alpha byte. Every primitive is clipped before it touches a pixel.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -23,6 +24,11 @@ struct Point {
   int x = 0, y = 0;
 };
 
+// Sub-pixel position for anti-aliased shapes; (0, 0) is the top-left corner of pixel (0, 0).
+struct PointF {
+  double x = 0, y = 0;
+};
+
 struct Rect {
   int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
   static Rect XYWH(int x, int y, int w, int h) { return {x, y, x + w, y + h}; }
@@ -37,23 +43,39 @@ struct Rect {
 };
 
 // A width x height block of pixels; also the type of decoded pictures.
+//
+// Every way of getting write access (non-const Row/Pixels, Resize, assignment) gives the
+// bitmap a new Stamp(), so scaled copies cached by DrawImage are never stale. Code that keeps
+// a pointer from Row() and writes through it later must call Touch() afterwards.
 class Bitmap {
  public:
   Bitmap() = default;
   Bitmap(int width, int height, std::uint32_t fill = 0xFF000000u);
+  Bitmap(const Bitmap&) = default;
+  Bitmap& operator=(const Bitmap&) = default;
+  Bitmap(Bitmap&& o) noexcept;
+  Bitmap& operator=(Bitmap&& o) noexcept;
   int Width() const { return width_; }
   int Height() const { return height_; }
   bool Empty() const { return width_ <= 0 || height_ <= 0; }
-  std::uint32_t* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+  std::uint32_t* Row(int y) { Touch(); return pixels_.data() + static_cast<std::size_t>(y) * width_; }
   const std::uint32_t* Row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
   std::uint32_t At(int x, int y) const { return Row(y)[x]; }
   void Resize(int width, int height, std::uint32_t fill = 0xFF000000u);
-  std::vector<std::uint32_t>& Pixels() { return pixels_; }
+  std::vector<std::uint32_t>& Pixels() { Touch(); return pixels_; }
   const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
+  // Identifies the current content: equal stamps mean equal pixels.
+  std::uint64_t Stamp() const { return stamp_; }
+  void Touch() { stamp_ = NextStamp(); }
 
  private:
+  static std::uint64_t NextStamp() {
+    static std::atomic<std::uint64_t> counter{0};
+    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+  }
   int width_ = 0, height_ = 0;
   std::vector<std::uint32_t> pixels_;
+  std::uint64_t stamp_ = NextStamp();
 };
 
 // A font as the window library names it. Height < 0 is the character height in pixels;
@@ -97,10 +119,32 @@ class Painter {
   void FillRect(const Rect& r, TColor c);
   // A frame of penWidth pixels inside r.
   void FrameRect(const Rect& r, TColor c, int penWidth = 1);
+  // A pen of width 1 draws the pixels from a up to, not including, b (so joined lines do
+  // not draw their shared point twice). Wider pens are anti-aliased with round ends;
+  // horizontal and vertical ones are solid rectangles.
   void Line(Point a, Point b, TColor c, int penWidth = 1);
+  // Ellipses fill the rectangle's area (right and bottom exclusive) and are anti-aliased;
+  // the frame's pen lies inside the bounds.
   void FillEllipse(const Rect& bounds, TColor c);
   void FrameEllipse(const Rect& bounds, TColor c, int penWidth = 1);
+  // Points are pixel corners: the square (0,0) (4,0) (4,4) (0,4) covers pixels 0..3 exactly.
+  // Non-zero winding, anti-aliased edges.
   void FillPolygon(std::span<const Point> pts, TColor c);
+
+  // Additions for drawn pictures.
+  void FillPolygon(std::span<const PointF> pts, TColor c);
+  // Several closed contours filled together (non-zero winding), e.g. a ring or a letter.
+  void FillContours(std::span<const std::vector<PointF>> contours, TColor c);
+  void FillEllipse(PointF centre, double rx, double ry, TColor c);
+  void FrameEllipse(PointF centre, double rx, double ry, TColor c, double penWidth);
+  // An anti-aliased line with round ends between two sub-pixel points.
+  void LineF(PointF a, PointF b, TColor c, double penWidth);
+  void FillRoundRect(const Rect& r, int radius, TColor c);
+  void FrameRoundRect(const Rect& r, int radius, TColor c, int penWidth = 1);
+  // A linear gradient from c0 at the top (or left) to c1 at the bottom (or right).
+  void FillGradient(const Rect& r, TColor c0, TColor c1, bool vertical = true);
+  // Fill blended over what is there; alpha 0..255.
+  void FillRectAlpha(const Rect& r, TColor c, int alpha);
 
   void SetFont(const FontSpec& f);
   const FontSpec& Font() const;
@@ -111,7 +155,11 @@ class Painter {
   int TextWidth(const AnsiString& text) { return TextExtent(text).cx; }
   int TextHeight(const AnsiString& text) { return TextExtent(text).cy; }
 
+  // Pixels are copied (alpha included). A scaled picture is kept in a small cache keyed by
+  // the source's Stamp() and the drawn size, so drawing it again costs only the copy.
   void DrawImage(const Bitmap& src, const Rect& dst, ImageFit fit);
+  // Same placement, but blended by the source's alpha (for pictures with transparency).
+  void DrawImageBlended(const Bitmap& src, const Rect& dst, ImageFit fit);
 
   Bitmap& Target() { return target_; }
 
@@ -125,5 +173,9 @@ class Painter {
 
 // Text measurement without a target, for auto-sizing controls.
 TextSize MeasureText(const FontSpec& font, const AnsiString& text);
+
+// Where a picture of srcW x srcH lands inside dst for the given fit (may extend beyond dst
+// for Centre and TopLeft; the drawing is cropped to dst).
+Rect FitRect(int srcW, int srcH, const Rect& dst, ImageFit fit);
 
 }  // namespace kalmira::render

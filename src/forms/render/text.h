@@ -1,0 +1,42 @@
+#pragma once
+// Fonts as the painter uses them: name mapping, a process-wide cache of faces with their
+// glyphs (one slot per Windows-1250 byte), measurement and drawing of a text line.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+#include "forms/render/font_engine.h"
+#include "forms/render/painter.h"
+
+namespace kalmira::render {
+
+FaceRequest ResolveFont(const FontSpec& spec);
+
+class CachedFont {
+ public:
+  explicit CachedFont(std::unique_ptr<FontFace> face);
+  const FontMetrics& Metrics() const { return metrics_; }
+  bool CanDraw() const { return canDraw_; }
+  // Width of the text line in pixels (sum of advances).
+  int Width(std::string_view cp1250);
+  // Draws the line with the cell's top-left at (x, y), device coordinates, inside clip.
+  void Draw(Bitmap& target, const Rect& clip, long long x, long long y, std::string_view cp1250,
+            std::uint32_t pixel, bool underline, bool strikeOut);
+
+ private:
+  const GlyphImage& GlyphFor(unsigned char b);  // caller holds mu_
+  std::unique_ptr<FontFace> face_;
+  FontMetrics metrics_;
+  bool canDraw_;
+  std::mutex mu_;
+  std::array<std::unique_ptr<GlyphImage>, 256> glyphs_;
+};
+
+std::shared_ptr<CachedFont> GetFont(const FontSpec& spec);
+
+// Replaces the engine (a test's or another platform's); null restores FreeType.
+// Clears the cache.
+void SetFontEngine(std::unique_ptr<FontEngine> engine);
+
+}  // namespace kalmira::render
