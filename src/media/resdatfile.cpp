@@ -116,8 +116,10 @@ memistream::memistream(const RESDATFILE& container, const AnsiString& name, bool
     }
   }
   if (!loaded) {
-    // One empty line, then the end: readers of lines need no special case.
-    buffer.assign(1, '\0');
+    // One empty line, then the end, so that readers of lines need no special case.
+    // The one byte covered is a line end: a zero byte would reach a std::getline
+    // reader as a line holding a NUL character, not as an empty line.
+    buffer.assign({'\n', '\0'});
     size = 1;
   }
   buf_.Cover(buffer.data(), static_cast<std::size_t>(size));

@@ -80,7 +80,8 @@ class RESDATFILE {
 
 // A text stream over the bytes of one entry (or of a disk file with fromDisk), without
 // line-end translation: std::getline(ms.stream, line) hands a CR on to the reader.
-// A missing entry or file gives one empty line; an entry of size 0 gives nothing.
+// A missing entry or file gives one empty line (size 1, a single line end); an entry
+// of size 0 gives nothing.
 class memistream {
  public:
   memistream(const RESDATFILE& container, const AnsiString& name, bool fromDisk = false);
