@@ -1,0 +1,184 @@
+#include "media/jpeg_decoder.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+// clang-format off
+#include <jpeglib.h>
+#include <jerror.h>
+// clang-format on
+
+namespace kalmira {
+namespace {
+
+// A progressive file can hold any number of scans; a crafted one with thousands of
+// tiny scans would keep the GUI thread busy for minutes.
+constexpr int kMaxScans = 500;
+// Coefficient buffers of progressive pictures grow with the declared size.
+constexpr long kMaxCodecMemory = 512L * 1024 * 1024;
+
+struct ErrorManager {
+  jpeg_error_mgr pub;
+  std::jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void Fail(j_common_ptr cinfo, const char* text) {
+  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+  std::snprintf(err->message, sizeof err->message, "%s", text);
+  std::longjmp(err->jump, 1);
+}
+
+extern "C" void OnError(j_common_ptr cinfo) {
+  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+  (*cinfo->err->format_message)(cinfo, err->message);
+  std::longjmp(err->jump, 1);
+}
+
+// The codec only warns about damaged scan data or a file that ends early, and fills
+// what it could not read with grey. A picture with parts missing is a broken picture
+// here. Bytes it had to skip between markers leave the picture whole.
+extern "C" void OnMessage(j_common_ptr cinfo, int level) {
+  if (level >= 0) return;
+  switch (cinfo->err->msg_code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_MUST_RESYNC:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_NOT_SEQUENTIAL:
+    case JWRN_BOGUS_PROGRESSION:
+      OnError(cinfo);
+    default:
+      return;
+  }
+}
+
+extern "C" void OnProgress(j_common_ptr cinfo) {
+  if (!cinfo->is_decompressor) return;
+  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans) Fail(cinfo, "too many scans");
+}
+
+void CheckDeclaredSize(j_common_ptr cinfo, JDIMENSION w, JDIMENSION h) {
+  if (w == 0 || h == 0) Fail(cinfo, "empty picture");
+  if (w > static_cast<JDIMENSION>(kMaxJpegSide) || h > static_cast<JDIMENSION>(kMaxJpegSide) ||
+      static_cast<std::int64_t>(w) * h > kMaxJpegPixels)
+    Fail(cinfo, "picture too large");
+}
+
+// Adobe writes CMYK inverted (0 = full ink); other writers store plain CMYK.
+void CmykRowToRgba(unsigned char* row, int width, bool inverted) {
+  for (int x = 0; x < width; ++x) {
+    unsigned char* p = row + 4 * x;
+    unsigned c = p[0], m = p[1], y = p[2], k = p[3];
+    if (!inverted) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+    p[0] = static_cast<unsigned char>((c * k + 127) / 255);
+    p[1] = static_cast<unsigned char>((m * k + 127) / 255);
+    p[2] = static_cast<unsigned char>((y * k + 127) / 255);
+    p[3] = 0xFF;
+  }
+}
+
+// Everything between setjmp and a possible longjmp lives in this function; no C++ object
+// with a destructor is created in here, so the jump skips none. Returns false with the
+// reason in `message`. With `out` null only the header is read.
+bool Run(const unsigned char* data, std::size_t size, int areaW, int areaH, JpegInfo* info,
+         render::Bitmap* out, char* message, std::size_t messageSize) {
+  jpeg_decompress_struct cinfo;
+  ErrorManager err;
+  jpeg_progress_mgr progress;
+  std::memset(&cinfo, 0, sizeof cinfo);
+  cinfo.err = jpeg_std_error(&err.pub);
+  err.pub.error_exit = OnError;
+  err.pub.emit_message = OnMessage;
+  err.message[0] = '\0';
+  bool allocFailed = false;
+
+  if (setjmp(err.jump)) {
+    std::snprintf(message, messageSize, "%s", err.message[0] ? err.message : "broken picture");
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  jpeg_create_decompress(&cinfo);
+  cinfo.mem->max_memory_to_use = kMaxCodecMemory;
+  std::memset(&progress, 0, sizeof progress);
+  progress.progress_monitor = OnProgress;
+  cinfo.progress = &progress;
+
+  jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+  jpeg_read_header(&cinfo, TRUE);
+  CheckDeclaredSize(reinterpret_cast<j_common_ptr>(&cinfo), cinfo.image_width, cinfo.image_height);
+  info->width = static_cast<int>(cinfo.image_width);
+  info->height = static_cast<int>(cinfo.image_height);
+  info->components = cinfo.num_components;
+  info->progressive = cinfo.progressive_mode != 0;
+  if (!out) {
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+  }
+
+  const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+  cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+  cinfo.scale_num = 1;
+  cinfo.scale_denom = static_cast<unsigned>(JpegScaleDenominator(info->width, info->height, areaW, areaH));
+  jpeg_start_decompress(&cinfo);
+  if (cinfo.output_components != 4) Fail(reinterpret_cast<j_common_ptr>(&cinfo), "unsupported colour layout");
+
+  const int w = static_cast<int>(cinfo.output_width), h = static_cast<int>(cinfo.output_height);
+  try {
+    out->Resize(w, h, 0xFF000000u);
+  } catch (const std::bad_alloc&) {
+    allocFailed = true;
+  }
+  if (allocFailed) Fail(reinterpret_cast<j_common_ptr>(&cinfo), "out of memory");
+
+  while (cinfo.output_scanline < cinfo.output_height) {
+    const int y = static_cast<int>(cinfo.output_scanline);
+    JSAMPROW row = reinterpret_cast<JSAMPROW>(out->Row(y));
+    if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) Fail(reinterpret_cast<j_common_ptr>(&cinfo), "picture ends early");
+    if (cmyk) CmykRowToRgba(row, w, cinfo.saw_Adobe_marker != 0);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return true;
+}
+
+void CheckInput(const unsigned char* data, std::size_t size) {
+  if (!data || size < 4) throw EJpegError("not a JPEG picture");
+  if (size > 0x7FFFFFFFu) throw EJpegError("picture too large");
+}
+
+}  // namespace
+
+int JpegScaleDenominator(int w, int h, int aw, int ah) {
+  if (aw <= 0 || ah <= 0 || w <= 0 || h <= 0) return 1;
+  for (int d : {8, 4, 2}) {
+    // The codec rounds scaled sides up.
+    const int sw = (w + d - 1) / d, sh = (h + d - 1) / d;
+    // Shown with proportions kept, the scaled picture is still shrunk (or fits
+    // exactly) as long as one of its sides reaches the area's.
+    if (sw >= aw || sh >= ah) return d;
+  }
+  return 1;
+}
+
+JpegInfo ReadJpegInfo(const unsigned char* data, std::size_t size) {
+  CheckInput(data, size);
+  JpegInfo info;
+  char message[JMSG_LENGTH_MAX + 1];
+  if (!Run(data, size, 0, 0, &info, nullptr, message, sizeof message)) throw EJpegError(message);
+  return info;
+}
+
+render::Bitmap DecodeJpeg(const unsigned char* data, std::size_t size, const JpegDecodeOptions& options) {
+  CheckInput(data, size);
+  JpegInfo info;
+  render::Bitmap out;
+  char message[JMSG_LENGTH_MAX + 1];
+  if (!Run(data, size, options.areaWidth, options.areaHeight, &info, &out, message, sizeof message))
+    throw EJpegError(message);
+  return out;
+}
+
+}  // namespace kalmira

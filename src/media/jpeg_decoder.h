@@ -1,0 +1,48 @@
+#pragma once
+// JPEG pictures from memory into a bitmap. This is the one place that knows the codec:
+// here libjpeg-turbo; a Windows build puts the platform's codec behind the same calls.
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "forms/render/painter.h"
+
+namespace kalmira {
+
+// A picture that cannot be decoded: broken, truncated, not a JPEG, or too large.
+class EJpegError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Pictures declaring more than this are refused before any pixel memory is taken.
+inline constexpr int kMaxJpegSide = 16384;
+inline constexpr std::int64_t kMaxJpegPixels = 50'000'000;
+
+struct JpegInfo {
+  int width = 0, height = 0;  // as declared in the frame header
+  int components = 0;         // 1 grey, 3 YCbCr/RGB, 4 CMYK/YCCK
+  bool progressive = false;
+};
+
+struct JpegDecodeOptions {
+  // The area the picture will be shown in, shrunk to fit with proportions kept. When
+  // set, the codec's DCT scaling (1/2, 1/4, 1/8) brings the picture down to the
+  // smallest size that still covers the fitted picture, so nothing is enlarged later.
+  // 0 x 0 decodes at full size.
+  int areaWidth = 0, areaHeight = 0;
+};
+
+// The header alone; throws EJpegError when it is broken or declares a size out of bounds.
+JpegInfo ReadJpegInfo(const unsigned char* data, std::size_t size);
+
+// The scale denominator (1, 2, 4 or 8) the decoder uses for a picture of w x h shown in
+// an area of aw x ah.
+int JpegScaleDenominator(int w, int h, int aw, int ah);
+
+// Decodes the whole picture into an opaque bitmap (grey and CMYK pictures become RGB).
+// Throws EJpegError on a broken or truncated picture.
+render::Bitmap DecodeJpeg(const unsigned char* data, std::size_t size, const JpegDecodeOptions& options = {});
+
+}  // namespace kalmira
