@@ -4,22 +4,8 @@
 #include <cstring>
 #include <new>
 
-// A private copy of the BMP part of the decoder: static, so it clashes with no other
-// copy linked into the same program, and it reads no other format.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_BMP
-#define STBI_NO_STDIO
-#define STBI_NO_LINEAR
-#define STBI_NO_HDR
-#define STBI_MAX_DIMENSIONS 16384
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
+// The decoder's implementation is compiled once, with the painter's.
+#include <stb/stb_image.h>
 
 namespace kalmira {
 namespace {

@@ -1,7 +1,8 @@
 #pragma once
 // BMP bitmaps from memory into a bitmap, for the clock tiles and the bar's loudspeaker.
 // Only BMP files are accepted: the decoder behind it knows other formats, which have no
-// business in a bitmap entry.
+// business in a bitmap entry. It takes the headers' word for the size, so they are
+// checked against the bytes present before it runs.
 #include <cstddef>
 #include <cstdint>
 #include <string>
