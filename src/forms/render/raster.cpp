@@ -122,7 +122,11 @@ std::vector<PointF> Ellipse(double cx, double cy, double rx, double ry, bool clo
   // Enough segments that a chord strays less than ~0.05 px from the true curve.
   int n = 8;
   if (r > 0.5) n = static_cast<int>(std::ceil(std::numbers::pi / std::acos(std::max(-1.0, 1.0 - 0.05 / r))));
-  n = std::clamp(n, 8, 4096);
+  // A multiple of four keeps the outline symmetric about both axes.
+  n = (std::clamp(n, 8, 4096) + 3) / 4 * 4;
+  // Vertices slightly outside the curve, so the polygon's area equals the ellipse's.
+  const double grow = std::sqrt(2 * std::numbers::pi / (n * std::sin(2 * std::numbers::pi / n)));
+  rx *= grow, ry *= grow;
   std::vector<PointF> pts(n);
   for (int i = 0; i < n; ++i) {
     const double a = 2 * std::numbers::pi * i / n * (clockwise ? 1 : -1);

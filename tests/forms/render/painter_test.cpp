@@ -1,0 +1,276 @@
+#include "forms/render/painter.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kalmira::render {
+namespace {
+
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+
+// Pixels of b that are not white, inside and outside r.
+struct Ink {
+  int inside = 0, outside = 0;
+};
+Ink InkIn(const Bitmap& b, const Rect& r) {
+  Ink ink;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x)
+      if (b.At(x, y) != kWhite) (r.Contains({x, y}) ? ink.inside : ink.outside)++;
+  return ink;
+}
+
+TEST(RectTest, IntersectAndUnion) {
+  const Rect a{0, 0, 10, 10}, b{5, 5, 20, 20}, apart{30, 30, 40, 40};
+  EXPECT_EQ(a.Intersect(b), (Rect{5, 5, 10, 10}));
+  EXPECT_TRUE(a.Intersect(apart).Empty());
+  EXPECT_EQ(a.Union(b), (Rect{0, 0, 20, 20}));
+  EXPECT_EQ(a.Union(Rect{3, 3, 3, 9}), a);  // an empty side is ignored
+  EXPECT_EQ(Rect{}.Union(b), b);
+  EXPECT_TRUE((Rect{5, 5, 2, 2}).Intersect(a).Empty());  // negative size
+}
+
+TEST(BitmapTest, ResizeRejectsNegativeSizesAndStampsChangeOnWrite) {
+  Bitmap b(-3, 5);
+  EXPECT_TRUE(b.Empty());
+  EXPECT_TRUE(b.Pixels().empty());
+  Bitmap c(4, 4);
+  const auto s0 = c.Stamp();
+  const Bitmap& cc = c;
+  (void)cc.Row(0);
+  EXPECT_EQ(c.Stamp(), s0);  // reading keeps the stamp
+  c.Row(1)[2] = 0;
+  EXPECT_NE(c.Stamp(), s0);
+  Bitmap copy = c;
+  EXPECT_EQ(copy.Stamp(), c.Stamp());  // equal pixels, equal stamps
+  Bitmap moved = std::move(copy);
+  EXPECT_TRUE(copy.Empty());  // NOLINT: moved-from is left empty, not half-valid
+  EXPECT_EQ(moved.Width(), 4);
+}
+
+TEST(FontSpecTest, SizeAndHeightFollowNinetySixDpi) {
+  FontSpec f;
+  f.SetSize(28);
+  EXPECT_EQ(f.Height, -37);
+  EXPECT_EQ(f.Size(), 28);
+  f.SetSize(8);
+  EXPECT_EQ(f.Height, -11);
+  f.Height = 20;  // a cell height gives a negative size, as on the platform
+  EXPECT_EQ(f.Size(), -15);
+}
+
+class PainterClip : public ::testing::Test {
+ protected:
+  Bitmap target{40, 30, kWhite};
+  Painter p{target};
+};
+
+TEST_F(PainterClip, TranslationAndNestedSaveRestore) {
+  p.Save();
+  p.Translate(5, 4);
+  p.ClipTo({0, 0, 20, 15});
+  EXPECT_EQ(p.ClipBounds(), (Rect{0, 0, 20, 15}));
+  p.Save();
+  p.Translate(2, 3);
+  EXPECT_EQ(p.Origin().x, 7);
+  EXPECT_EQ(p.ClipBounds(), (Rect{-2, -3, 18, 12}));
+  p.ClipTo({10, 10, 100, 100});
+  EXPECT_EQ(p.ClipBounds(), (Rect{10, 10, 18, 12}));
+  p.FillRect({-1000, -1000, 1000, 1000}, 0);
+  EXPECT_EQ(InkIn(target, {17, 17, 25, 19}).inside, 8 * 2);
+  EXPECT_EQ(InkIn(target, {17, 17, 25, 19}).outside, 0);
+  p.Restore();
+  EXPECT_EQ(p.Origin().x, 5);
+  EXPECT_EQ(p.ClipBounds(), (Rect{0, 0, 20, 15}));
+  p.FillRect({-1000, -1000, 1000, 1000}, 0);
+  const Ink ink = InkIn(target, {5, 4, 25, 19});
+  EXPECT_EQ(ink.inside, 20 * 15);
+  EXPECT_EQ(ink.outside, 0);
+  p.Restore();
+  p.Restore();  // unmatched: stays at the base state
+  EXPECT_EQ(p.ClipBounds(), (Rect{0, 0, 40, 30}));
+  EXPECT_EQ(p.Origin().x, 0);
+}
+
+TEST_F(PainterClip, ClipOutsideTargetIsEmpty) {
+  p.ClipTo({50, 50, 60, 60});
+  EXPECT_TRUE(p.ClipBounds().Empty());
+  p.FillRect({0, 0, 40, 30}, 0);
+  EXPECT_EQ(InkIn(target, {}).outside, 0);
+}
+
+// Every primitive, drawn far larger than the clip, stays inside the clip at each edge.
+TEST_F(PainterClip, EveryPrimitiveStaysInsideTheClip) {
+  Bitmap picture(64, 64, 0xFF0000FFu);
+  const std::vector<Point> poly = {{-500, -400}, {900, 10}, {20, 800}};
+  struct Case {
+    const char* name;
+    std::function<void(Painter&)> draw;
+  };
+  const Case cases[] = {
+      {"fill", [](Painter& q) { q.FillRect({-50, -50, 500, 500}, 0); }},
+      {"frame", [](Painter& q) { q.FrameRect({-3, -3, 20, 12}, 0, 4); }},
+      {"line", [](Painter& q) { q.Line({-100, -95}, {200, 205}, 0); }},
+      {"thick line", [](Painter& q) { q.Line({-100, 5}, {200, 8}, 0, 7); }},
+      {"ellipse", [](Painter& q) { q.FillEllipse({-30, -20, 45, 40}, 0); }},
+      {"ellipse frame", [](Painter& q) { q.FrameEllipse({0, 0, 18, 14}, 0, 3); }},
+      {"polygon", [&](Painter& q) { q.FillPolygon(poly, 0); }},
+      {"round rect", [](Painter& q) { q.FillRoundRect({-10, -10, 30, 30}, 8, 0); }},
+      {"gradient", [](Painter& q) { q.FillGradient({-10, -10, 30, 30}, 0, RGB(0, 0, 50)); }},
+      {"text", [](Painter& q) {
+         FontSpec f;
+         f.Height = -40;
+         q.SetFont(f);
+         q.TextOut(-12, -9, "WMW jaki?", 0);
+       }},
+      {"stretch", [&](Painter& q) { q.DrawImage(picture, {-20, -20, 100, 100}, ImageFit::Stretch); }},
+      {"centre", [&](Painter& q) { q.DrawImage(picture, {-10, -10, 30, 30}, ImageFit::Centre); }},
+  };
+  const Rect clipLocal{3, 2, 15, 11};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    target = Bitmap(40, 30, kWhite);
+    Painter q(target);
+    q.Translate(6, 5);
+    q.Save();
+    q.ClipTo(clipLocal);
+    c.draw(q);
+    q.Restore();
+    const Ink ink = InkIn(target, clipLocal.Offset(6, 5));
+    EXPECT_GT(ink.inside, 0);
+    EXPECT_EQ(ink.outside, 0);
+  }
+}
+
+TEST_F(PainterClip, HugeAndDegenerateInputsDrawNothingOutsideAndReturn) {
+  p.FillRect({INT_MIN, INT_MIN, INT_MAX, INT_MAX}, RGB(1, 2, 3));
+  EXPECT_EQ(target.At(0, 0), ToPixel(RGB(1, 2, 3)));
+  target = Bitmap(40, 30, kWhite);
+  Painter q(target);
+  q.Translate(INT_MAX, INT_MAX);
+  q.Translate(INT_MAX, INT_MAX);
+  q.FillRect({0, 0, 10, 10}, 0);
+  q.Line({INT_MIN, 0}, {INT_MAX, 1}, 0);  // bounded by the clip, not by the length
+  Painter r(target);
+  r.Line({INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, 0, 3);
+  r.FillEllipse({10, 10, 5, 5}, 0);        // negative size
+  r.FrameRect({10, 10, 10, 20}, 0, 1000);  // zero width
+  r.FillPolygon(std::vector<Point>{{1, 1}, {5, 5}}, 0);
+  r.DrawImage(Bitmap(), {0, 0, 10, 10}, ImageFit::Stretch);
+  r.DrawImage(Bitmap(10, 10), {0, 0, 0, 0}, ImageFit::Proportional);
+  r.DrawImage(Bitmap(3, 3), {0, 0, INT_MAX, INT_MAX}, ImageFit::Stretch);
+  Bitmap empty;
+  Painter e(empty);
+  e.FillRect({0, 0, 10, 10}, 0);
+  e.TextOut(0, 0, "abc");
+  EXPECT_TRUE(e.ClipBounds().Empty());
+}
+
+TEST(PainterFrame, PenWidthLiesInsideTheRectangle) {
+  struct Case {
+    int pen;
+    int expectedInk;
+  };
+  // 10x8 rectangle: a frame of pen p has 10*8 - (10-2p)*(8-2p) pixels; a pen covering
+  // half of the rectangle or more fills it.
+  const Case cases[] = {{0, 80 - 48}, {1, 80 - 48}, {2, 80 - 24}, {3, 80 - 8}, {4, 80}, {9, 80}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pen);
+    Bitmap b(20, 20, kWhite);
+    Painter p(b);
+    p.FrameRect({5, 6, 15, 14}, 0, c.pen);
+    const Ink ink = InkIn(b, {5, 6, 15, 14});
+    EXPECT_EQ(ink.inside, c.expectedInk);
+    EXPECT_EQ(ink.outside, 0);
+  }
+}
+
+TEST(PainterLine, ThinLinesStopBeforeTheEndPoint) {
+  Bitmap b(20, 20, kWhite);
+  Painter p(b);
+  p.Line({2, 3}, {12, 3}, 0);
+  EXPECT_EQ(InkIn(b, {2, 3, 12, 4}).inside, 10);
+  EXPECT_EQ(InkIn(b, {2, 3, 12, 4}).outside, 0);
+  b = Bitmap(20, 20, kWhite);
+  Painter q(b);
+  q.Line({10, 10}, {0, 0}, 0);  // diagonal, backwards
+  for (int i = 1; i <= 10; ++i) EXPECT_EQ(b.At(i, i), ToPixel(0)) << i;
+  EXPECT_EQ(b.At(0, 0), kWhite);
+}
+
+TEST(PainterLine, WidePenIsCentredOnTheLine) {
+  Bitmap b(30, 30, kWhite);
+  Painter p(b);
+  p.Line({5, 10}, {20, 10}, 0, 4);
+  // Rows 8..11, from x = 3 to 22 (ends reach half the pen beyond the points).
+  const Ink ink = InkIn(b, {3, 8, 22, 12});
+  EXPECT_EQ(ink.outside, 0);
+  EXPECT_EQ(ink.inside, 19 * 4);
+}
+
+TEST(PainterShapes, EllipseIsSymmetricAndFillsItsArea) {
+  Bitmap b(60, 40, kWhite);
+  Painter p(b);
+  p.FillEllipse({10, 5, 50, 35}, 0);
+  long long dark = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 60; ++x) {
+      const int v = 255 - static_cast<int>(b.At(x, y) & 0xFF);
+      dark += v;
+      EXPECT_NEAR(v, 255 - static_cast<int>(b.At(59 - x, 39 - y) & 0xFF), 2) << x << "," << y;
+    }
+  // Area pi*20*15 with anti-aliased edges counted as partial pixels.
+  EXPECT_NEAR(dark / 255.0, 3.14159265 * 20 * 15, 3.0);
+  EXPECT_EQ(b.At(30, 20), ToPixel(0));
+  EXPECT_EQ(b.At(10, 5), kWhite);
+  // Edge pixels are blended, not hard steps.
+  int partial = 0;
+  for (std::uint32_t px : b.Pixels()) partial += (px & 0xFF) != 0 && (px & 0xFF) != 255;
+  EXPECT_GT(partial, 40);
+}
+
+TEST(PainterShapes, IntegerPolygonCoversWholePixelsCrisply) {
+  Bitmap b(20, 20, kWhite);
+  Painter p(b);
+  const std::vector<Point> square = {{4, 4}, {12, 4}, {12, 10}, {4, 10}};
+  p.FillPolygon(square, 0);
+  const Ink ink = InkIn(b, {4, 4, 12, 10});
+  EXPECT_EQ(ink.inside, 8 * 6);
+  EXPECT_EQ(ink.outside, 0);
+  for (int y = 4; y < 10; ++y)
+    for (int x = 4; x < 12; ++x) EXPECT_EQ(b.At(x, y), ToPixel(0));
+}
+
+TEST(PainterShapes, FrameEllipseLeavesTheInsideAndContoursWindNonZero) {
+  Bitmap b(50, 50, kWhite);
+  Painter p(b);
+  p.FrameEllipse({5, 5, 45, 45}, 0, 4);
+  EXPECT_EQ(b.At(25, 25), kWhite);
+  EXPECT_EQ(b.At(25, 6), ToPixel(0));
+  // Two nested squares the same way round stay filled; the inner one reversed cuts a hole.
+  const std::vector<std::vector<PointF>> same = {{{0, 0}, {20, 0}, {20, 20}, {0, 20}}, {{5, 5}, {15, 5}, {15, 15}, {5, 15}}};
+  const std::vector<std::vector<PointF>> hole = {{{0, 0}, {20, 0}, {20, 20}, {0, 20}}, {{5, 5}, {5, 15}, {15, 15}, {15, 5}}};
+  Bitmap c(20, 20, kWhite);
+  Painter q(c);
+  q.FillContours(same, 0);
+  EXPECT_EQ(c.At(10, 10), ToPixel(0));
+  c = Bitmap(20, 20, kWhite);
+  Painter r(c);
+  r.FillContours(hole, 0);
+  EXPECT_EQ(c.At(10, 10), kWhite);
+  EXPECT_EQ(c.At(2, 10), ToPixel(0));
+}
+
+TEST(PainterAlpha, BlendedFillMixesColours) {
+  Bitmap b(4, 4, ToPixel(RGB(0, 0, 0)));
+  Painter p(b);
+  p.FillRectAlpha({0, 0, 4, 4}, RGB(255, 255, 255), 128);
+  EXPECT_EQ(b.At(1, 1), ToPixel(RGB(128, 128, 128)));
+}
+
+}  // namespace
+}  // namespace kalmira::render
