@@ -1,0 +1,42 @@
+// kalmira-dat: the resource data file tool.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "dat_commands.h"
+
+namespace {
+
+const char kUsageText[] =
+    "usage: kalmira-dat COMMAND ARGS\n"
+    "  pack DIR OUT          pack every file under DIR into the data file OUT; entry names\n"
+    "                        are the relative paths with \"\\\" separators, in Windows-1250\n"
+    "  list FILE             show the entries of FILE\n"
+    "  extract FILE NAME OUT write the bytes of entry NAME (any letter case) to OUT\n"
+    "  check FILE            check directory bounds, entry positions and duplicate names;\n"
+    "                        exit status 1 when FILE is broken\n"
+    "exit status: 0 done, 1 failed, 2 wrong usage\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace kalmira::dattool;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help" || args[0] == "help")) {
+    std::cout << kUsageText;
+    return kOk;
+  }
+  auto wants = [&](const char* command, std::size_t n) { return !args.empty() && args[0] == command && args.size() == n + 1; };
+  try {
+    if (wants("pack", 2)) return Pack(args[1], args[2], std::cout, std::cerr);
+    if (wants("list", 1)) return List(args[1], std::cout, std::cerr);
+    if (wants("extract", 3)) return Extract(args[1], args[2], args[3], std::cout, std::cerr);
+    if (wants("check", 1)) return Check(args[1], std::cout, std::cerr);
+  } catch (const std::exception& e) {
+    std::cerr << "kalmira-dat: " << e.what() << "\n";
+    return kFailed;
+  }
+  if (!args.empty()) std::cerr << "kalmira-dat: unknown command or wrong number of arguments\n";
+  std::cerr << kUsageText;
+  return kUsage;
+}
