@@ -1,0 +1,81 @@
+#include "content/cw_kalmira.h"
+
+#include "content/spelled_word.h"
+
+namespace kalmira {
+
+void CCwKalmira::Clear() { *this = CCwKalmira(); }
+
+void CCwKalmira::AddForm(const AnsiString& form) {
+  Forms.push_back(form);
+  if (Forms.size() == 1) QuestionWordsFor(form, Question, SecQuestion);
+}
+
+AnsiString CCwKalmira::GetForm(int index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= Forms.size()) return AnsiString();
+  return Forms[static_cast<std::size_t>(index)];
+}
+
+void CCwKalmira::MakePictureNames() {
+  Picture = "v:\\" + Picture + ".jpg";
+  if (!SecPicture.empty()) SecPicture = "v:\\" + SecPicture + ".jpg";
+}
+
+void CCwKalmira::MakeSoundNames() {
+  Sound = "p:\\" + Sound + ".wav";
+  SecSound = "p:\\" + SecSound + ".wav";
+}
+
+AnsiString CCwKalmira::PhraseSound() const {
+  std::size_t end = Sound.find(".wav");
+  return Sound.substr(0, end) + " " + SecSound.substr(3);
+}
+
+bool QuestionWordsFor(const AnsiString& form, AnsiString& question, AnsiString& secQuestion) {
+  struct Row {
+    AnsiString endings;  // each byte one ending
+    AnsiString question;
+    AnsiString second;
+  };
+  static const Row rows[] = {
+      {"iy", "jaki?", "co?"},
+      {"a", "jaka?", "co?"},
+      {"e", "jakie?", "co?"},
+      {"h", "jakich?", "czego?"},
+      {"m", "jakim?", "czym?"},
+      {"o", "jakiego?", "czego?"},
+      {"ą"_cp, "jaką?"_cp, "co?"},
+      {"j", "jakiej?", "czego?"},
+      {"u", "jakiemu?", "czemu?"},
+  };
+  AnsiString word = FirstWord(form);
+  if (word.empty()) return false;
+  char last = word[word.size() - 1];
+  for (const Row& row : rows) {
+    if (row.endings.find(last) != AnsiString::npos) {
+      question = row.question;
+      secQuestion = row.second;
+      return true;
+    }
+  }
+  return false;
+}
+
+AnsiString ReplaceAll(const AnsiString& text, std::string_view from, std::string_view to) {
+  if (from.empty()) return text;
+  std::string out;
+  std::string_view in = text.view();
+  std::size_t pos = 0;
+  for (std::size_t hit; (hit = in.find(from, pos)) != std::string_view::npos; pos = hit + from.size()) {
+    out.append(in, pos, hit - pos);
+    out.append(to);
+  }
+  out.append(in, pos, std::string_view::npos);
+  return AnsiString(std::move(out));
+}
+
+AnsiString AlternativePictureName(const AnsiString& name) { return ReplaceAll(name, "v:\\", "fot\\"); }
+
+AnsiString AlternativeSoundName(const AnsiString& name) { return ReplaceAll(name, "p:\\", "wav\\przymiotniki\\"); }
+
+}  // namespace kalmira

@@ -1,0 +1,154 @@
+#include "content/results.h"
+
+#include <cstring>
+
+#include "content/clock_time.h"
+
+namespace kalmira {
+
+::TRN_RESULTS ToHostRecord(const TRN_RESULTS& r) {
+  ::TRN_RESULTS h;
+  std::memset(&h, 0, sizeof h);
+  h.StartDateTime = r.StartDateTime;
+  h.WorkTime = r.WorkTime;
+  h.PauseTime = r.PauseTime;
+  h.HostValue1 = r.HostValue1;
+  h.HostValue2 = r.HostValue2;
+  h.LevelStart = r.LevelStart;
+  h.LevelStop = r.LevelStop;
+  h.Correct = r.Correct;
+  h.Incorrect = r.Incorrect;
+  h.Total = r.Total;
+  h.TimeExp = r.TimeExp;
+  h.Pauses = r.Pauses;
+  h.SoundPresentations = r.SoundPresentations;
+  h.Corrections = r.Corrections;
+  h.Score = r.Score;
+  h.MinReaction = r.MinReaction;
+  h.MaxReaction = r.MaxReaction;
+  h.AvgReaction = r.AvgReaction;
+  h.Script = r.Script;
+  h.Props = r.Props;
+  h.Percent = r.Percent;
+  h.UsrBreak = r.UsrBreak;
+  return h;
+}
+
+AnsiString HandleText(const char* handle) { return handle ? AnsiString(handle) : AnsiString(); }
+
+CWyniki ResultFromTask(const CThisCwiczenie& task, const CBaseProperties& settings, TDateTime timeOfDay) {
+  CWyniki r;
+  r.Pauses = task.PauseCount;
+  r.Corrections = task.Corrections < settings.LiczbaPoprawek ? task.Corrections : settings.LiczbaPoprawek;
+  r.ExcludedTime = task.ExcludedTime;
+  // A task that began before midnight and ended after it.
+  if (timeOfDay < task.StartTime) timeOfDay += 1.0;
+  r.ReactionTime = (timeOfDay - task.StartTime) - task.ExcludedTime;
+  if (r.ReactionTime <= 0 || TimeToSeconds(r.ReactionTime) <= 0) r.ReactionTime = kOneSecond;
+  r.Correct = task.Correct;
+  r.TimeExceeded = task.TimeExceeded;
+  r.Level = settings.Poziom + 1;
+  r.SoundPresentations = task.SoundPresentations;
+  return r;
+}
+
+void ResetResults(TRN_RESULTS& r) {
+  r.StartDateTime = Now();
+  r.WorkTime = 0;
+  r.PauseTime = 0;
+  r.LevelStart = 100;
+  r.LevelStop = 0;
+  r.Correct = r.Incorrect = r.Total = r.TimeExp = r.Pauses = r.SoundPresentations = r.Corrections = 0;
+  r.Score = 0;
+  r.MinReaction = 60.0f;
+  r.MaxReaction = 0;
+  r.AvgReaction = 0;
+  r.Script = nullptr;
+  r.Props = nullptr;
+}
+
+TRN_RESULTS SummarizeBlock(const std::vector<CWyniki>& results) {
+  TRN_RESULTS b;
+  ResetResults(b);
+  if (results.empty()) return b;
+  b.LevelStart = results.front().Level;
+  int inTime = 0;
+  float inTimeSeconds = 0;
+  for (const CWyniki& r : results) {
+    int s = TimeToSeconds(r.ReactionTime);
+    b.WorkTime += r.ReactionTime;
+    b.PauseTime += r.ExcludedTime;
+    if (r.Correct)
+      ++b.Correct;
+    else
+      ++b.Incorrect;
+    if (r.TimeExceeded == 0) {
+      if (static_cast<float>(s) < b.MinReaction) b.MinReaction = static_cast<float>(s);
+      if (static_cast<float>(s) > b.MaxReaction) b.MaxReaction = static_cast<float>(s);
+      ++inTime;
+      inTimeSeconds += static_cast<float>(s);
+    }
+    ++b.Total;
+    b.Pauses += r.Pauses;
+    b.Corrections += r.Corrections;
+    b.SoundPresentations += r.SoundPresentations;
+    b.TimeExp += r.TimeExceeded;
+    b.LevelStop = r.Level;
+  }
+  // Every answer given within the reaction time counts, right or wrong.
+  b.AvgReaction = inTime > 0 ? inTimeSeconds / static_cast<float>(inTime) : 0.0f;
+  const float total = static_cast<float>(b.Total);
+  b.Score = ((static_cast<float>(b.Correct) / total) - 0.5f) /
+            (1.0f + 0.2f * static_cast<float>(b.Corrections) / total + 0.8f * static_cast<float>(b.TimeExp) / total) *
+            200.0f;
+  return b;
+}
+
+void MergeResults(TRN_RESULTS& t, const TRN_RESULTS& b) {
+  t.WorkTime += b.WorkTime;
+  t.PauseTime += b.PauseTime;
+  if (b.LevelStart < t.LevelStart) t.LevelStart = b.LevelStart;
+  t.LevelStop = b.LevelStop;
+  t.Correct += b.Correct;
+  t.Incorrect += b.Incorrect;
+  t.Total += b.Total;
+  t.TimeExp += b.TimeExp;
+  t.Pauses += b.Pauses;
+  t.SoundPresentations += b.SoundPresentations;
+  t.Corrections += b.Corrections;
+  t.Score += b.Score;
+  t.AvgReaction += b.AvgReaction;
+  // Every in-time answer lasts at least one second, so a maximum of 0 means "none
+  // yet"; the 1.0 placeholder below must not hide the first real minimum.
+  if (t.MaxReaction <= 0 && b.MaxReaction > 0) {
+    t.MinReaction = b.MinReaction;
+  } else if (t.MinReaction > b.MinReaction) {
+    t.MinReaction = b.MinReaction;
+  }
+  if (t.MaxReaction < b.MaxReaction) t.MaxReaction = b.MaxReaction;
+  if (t.MinReaction > t.MaxReaction) t.MinReaction = 1.0f;
+}
+
+AnsiString ClosingLogLine(const TRN_RESULTS& r, double percent, bool userBreak) {
+  AnsiString line = "Zamknięcie: "_cp;
+  line += "Ekranow=" + IntToStr(r.Total) + ";";
+  line += "CzasPracy=" + FormatLongTime(r.WorkTime) + ";";
+  line += "Percent=" + FloatToStr(percent) + ";";
+  line += "UsrBreak=" + IntToStr(userBreak ? 1 : 0) + ";";
+  line += "Props=" + HandleText(r.Props);
+  line += "Script=" + HandleText(r.Script) + ";";
+  return line;
+}
+
+AnsiString LevelsLogLine(const TRN_RESULTS& r) {
+  AnsiString line = "Ustawienia: ";
+  line += "LevelStart=" + IntToStr(r.LevelStart) + ";";
+  line += "LevelStop=" + IntToStr(r.LevelStop) + ";";
+  line += "Correct=" + IntToStr(r.Correct) + ";";
+  line += "Incorrect=" + IntToStr(r.Incorrect) + ";";
+  line += "Total=" + IntToStr(r.Total) + ";";
+  line += "TimeExp=" + IntToStr(r.TimeExp) + ";";
+  return line;
+}
+
+}  // namespace kalmira

@@ -1,0 +1,274 @@
+#include "content/scenario.h"
+
+#include <algorithm>
+#include <string>
+
+#include "content/spelled_word.h"
+#include "media/event_log.h"
+#include "media/string_manipulator.h"
+#include "platform/exe_folder.h"
+
+namespace kalmira {
+
+// ---- CBaseScenario ------------------------------------------------------------------
+
+CBaseScenario::CBaseScenario() {
+  ResetResults();
+  TrainingStart = Now();
+}
+
+void CBaseScenario::ResetResults() {
+  kalmira::ResetResults(Training);
+  trainingScript_.clear();
+  trainingProps_.clear();
+}
+
+void CBaseScenario::AddPauseSecond(CBaseAktualneCw& task) {
+  PauseTotal += kOneSecond;
+  task.AddExcludedTime(kOneSecond);
+}
+
+CBaseScenario::AnswerCounts CBaseScenario::CountAnswers() const {
+  AnswerCounts counts;
+  for (const CWyniki& r : Results) ++(r.Correct ? counts.right : counts.wrong);
+  return counts;
+}
+
+void CBaseScenario::SummarizeLevelBlock() {
+  if (Results.empty()) return;
+  LevelBlocks.push_back(SummarizeBlock(Results));
+  Results.clear();
+}
+
+void CBaseScenario::SummarizeTraining() {
+  for (const TRN_RESULTS& block : LevelBlocks) MergeResults(Training, block);
+  if (!LevelBlocks.empty()) {
+    const float blocks = static_cast<float>(LevelBlocks.size());
+    Training.AvgReaction /= blocks;
+    Training.Score /= blocks;
+  }
+  Training.PauseTime = PauseTotal;
+  Training.WorkTime = Now() - TrainingStart;
+  trainingProps_ = ParameterText && SettingsPanel ? ParameterText(SettingsPanel) : AnsiString();
+  Training.Props = trainingProps_.empty() ? nullptr : trainingProps_.c_str();
+  Training.Script = trainingScript_.empty() ? nullptr : trainingScript_.c_str();
+  LevelBlocks.clear();
+}
+
+bool CBaseScenario::DecideLevel(int levelCount, CBaseProperties& settings) {
+  const CBaseScenario::AnswerCounts counts = CountAnswers();
+  const int b = counts.right + counts.wrong;
+  const int c = counts.right;
+  SummarizeLevelBlock();
+  LevelChangeMark = 'C';
+  // A block without answers (every item skipped) counts as 0 %.
+  const double x = b > 0 ? c * 100.0 / b : c * 100.0 / 100.0;
+  if (x > settings.PoziomWyzszy - 1) {
+    LevelChangeMark = 'N';
+    return settings.LevelUp(levelCount);
+  }
+  if (x < settings.PoziomNizszy) {
+    LevelChangeMark = 'P';
+    return settings.LevelDown();
+  }
+  return true;
+}
+
+AnsiString LevelChangeMessage(char mark) {
+  switch (mark) {
+    case 'C':
+      return "Proszę poćwiczyć podobne zadania."_cp;
+    case 'N':
+      return "Następne zadania będą trudniejsze."_cp;
+    case 'P':
+      return "Następne zadania będą łatwiejsze."_cp;
+    default:
+      return AnsiString();
+  }
+}
+
+// ---- CThisScenario ------------------------------------------------------------------
+
+CThisScenario::CThisScenario() : CThisScenario(ExeFolder() + "\\qel_Kalmira.dat") {}
+
+CThisScenario::CThisScenario(const AnsiString& dataFilePath) : DataFile(dataFilePath) {
+  for (auto& table : Levels) table.clear();
+  Task.Reset();
+  Settings.MaterialCw = 0;
+  CurrentIndex = 0;
+  CreateLogFolders(kLogName);
+  RemoveOldLogs(kLogName);
+}
+
+bool CThisScenario::LoadContent() {
+  bool ok = LoadList("qel_Kalmira.txt", 0);
+  if (ok) ok = LoadList("qel_KalmiraRzecz.txt", 1);
+  return ok;
+}
+
+bool CThisScenario::LoadList(const AnsiString& name, int material) {
+  if (material < 0 || material > 1 || DataFile.FindEntry(name) < 0) {
+    WriteLog(kLogName, "Wystąpił błąd przy ładowaniu zasobów."_cp);
+    return false;
+  }
+  WriteLog(kLogName, "Rozpoczęcie ładowania zasobów."_cp);
+
+  memistream ms(DataFile, name);
+  std::vector<Level> table;
+  // List numbers of the levels in `table`, for the log.
+  std::vector<int> listNumbers;
+  int markers = 0;
+  std::vector<AnsiString> f;
+  std::string line;
+  int lineNumber = 0;
+  const std::size_t needed = material == 0 ? 5 : 7;
+  while (std::getline(ms.stream, line)) {
+    ++lineNumber;
+    if (line.size() > kMaxLineLength) {
+      // A cut line would shift its fields (they are counted from the end).
+      WriteLog(kLogName, "Pominięto wiersz "_cp + IntToStr(lineNumber) + " listy " + name +
+                             ": dłuższy niż 998 znaków."_cp);
+      continue;
+    }
+    f.clear();
+    CStringManipulator::Tokenize(AnsiString(std::move(line)), " ", f);
+    line.clear();
+    if (f.empty()) continue;
+    const bool marker = std::any_of(f.begin(), f.end(), [](const AnsiString& s) { return s == "POZIOM"; });
+    for (AnsiString& field : f) {
+      std::size_t cr = field.find('\r');
+      if (cr != AnsiString::npos) field.bytes().erase(cr, 1);
+    }
+    if (marker) {
+      table.emplace_back();
+      listNumbers.push_back(++markers);
+      continue;
+    }
+    const std::size_t n = f.size();
+    if (n < needed) continue;
+
+    CCwKalmira item;
+    if (material == 0) {
+      item.AddForm(f[n - 5]);
+      item.AppendBackDescr(f[n - 4]);
+      item.Picture = CLiterowanyWyraz(f[n - 3]).Text();
+      item.Question = f[n - 2];
+      item.Sound = f[n - 5];
+      item.SecSound = f[n - 4];
+    } else {
+      item.AddForm(f[n - 6]);
+      item.AddForm(f[n - 5]);
+      item.Picture = CLiterowanyWyraz(f[n - 4]).Text();
+      item.SecPicture = CLiterowanyWyraz(f[n - 3]).Text();
+      item.Sound = f[n - 6];
+      item.SecSound = f[n - 5];
+      item.Question = f[n - 2];
+      item.SecQuestion = f[n - 1];
+    }
+    item.MakePictureNames();
+    item.MakeSoundNames();
+    if (table.empty()) {
+      // Items ahead of the first marker still belong somewhere: they open level 1.
+      table.emplace_back();
+      listNumbers.push_back(0);
+      WriteLog(kLogName, "Lista "_cp + name + ": zadania przed pierwszym wierszem POZIOM tworzą poziom 1."_cp);
+    }
+    table.back().AddItem(item);
+  }
+
+  // The draw cannot serve a level without items: such levels are left out.
+  std::vector<Level> kept;
+  kept.reserve(table.size());
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (table[i].Count() > 0) {
+      kept.push_back(std::move(table[i]));
+    } else {
+      WriteLog(kLogName, "Lista "_cp + name + ": pominięto pusty poziom (wiersz POZIOM nr "_cp +
+                             IntToStr(listNumbers[i]) + ").");
+    }
+  }
+  if (kept.empty()) WriteLog(kLogName, "Lista "_cp + name + " nie zawiera żadnego zadania."_cp);
+  Levels[static_cast<std::size_t>(material)] = std::move(kept);
+
+  WriteLog(kLogName, "Ładowanie zasobów zakończone pomyślnie."_cp);
+  return true;
+}
+
+void CThisScenario::CheckResources() {
+  AnsiString report;
+  for (const auto& table : Levels) {
+    for (std::size_t li = 0; li < table.size(); ++li) {
+      const Level& level = table[li];
+      for (int ii = 0; ii < level.Count(); ++ii) {
+        const CCwKalmira& item = level.GetItem(ii);
+        auto check = [&](const AnsiString& name, AnsiString (*alternative)(const AnsiString&)) {
+          if (DataFile.FindEntry(name) >= 0) return;
+          AnsiString alt = alternative(name);
+          if (DataFile.FindEntry(alt) >= 0) return;
+          report += "\nPoziom: " + IntToStr(static_cast<long long>(li) + 1) + "\t" + IntToStr(ii + 1) + ":\t" + alt;
+        };
+        check(item.Picture, AlternativePictureName);
+        if (!item.SecPicture.empty()) check(item.SecPicture, AlternativePictureName);
+        check(item.Sound, AlternativeSoundName);
+        if (!item.SecSound.empty()) {
+          check(item.SecSound, AlternativeSoundName);
+          check(item.PhraseSound(), AlternativeSoundName);
+        }
+      }
+    }
+  }
+  WriteLog(kLogName, "Lista brakujących zasobów:"_cp + report);
+}
+
+void CThisScenario::ResetTraining() {
+  ResetResults();
+  // Leftovers of a showing that never reached its end must not join this training.
+  Results.clear();
+  LevelBlocks.clear();
+  Task.Reset();
+  TrainingStart = Now();
+  PauseTotal = 0;
+  LevelChangeMark = 0;
+  CurrentIndex = 0;
+  UsedItems.clear();
+}
+
+bool CThisScenario::NextItem() {
+  Task.Reset();
+  if (Settings.MaterialCw < 0 || Settings.MaterialCw > 1) return false;
+  const std::vector<Level>& table = Levels[static_cast<std::size_t>(Settings.MaterialCw)];
+  const int levels = static_cast<int>(table.size());
+  if (levels == 0) return false;  // nothing to draw from
+
+  // The page allows more levels than a list may hold.
+  if (Settings.Poziom < 0 || Settings.Poziom >= levels) {
+    const int clamped = Settings.Poziom < 0 ? 0 : levels - 1;
+    WriteLog(kLogName, "Poziom "_cp + IntToStr(Settings.Poziom + 1) + " spoza listy; ćwiczenie na poziomie "_cp +
+                           IntToStr(clamped + 1) + ".");
+    Settings.Poziom = clamped;
+    UsedItems.clear();
+  }
+
+  if (UsedItems.size() >= static_cast<std::size_t>(table[static_cast<std::size_t>(Settings.Poziom)].Count())) {
+    UsedItems.clear();
+    if (!DecideLevel(levels, Settings)) return false;
+  }
+
+  const Level& level = table[static_cast<std::size_t>(Settings.Poziom)];
+  const int n = level.Count();
+  auto draw = [&] {
+    // 15 bits cannot reach every item of a very large level.
+    long long r = Random.Next();
+    if (n > CRandom::kMax + 1) r = r * (CRandom::kMax + 1) + Random.Next();
+    return static_cast<int>(r % n);
+  };
+  do {
+    CurrentIndex = draw();
+  } while (std::find(UsedItems.begin(), UsedItems.end(), CurrentIndex) != UsedItems.end());
+
+  Task.SetItem(level.GetItem(CurrentIndex));
+  UsedItems.push_back(CurrentIndex);
+  return true;
+}
+
+}  // namespace kalmira

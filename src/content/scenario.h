@@ -1,0 +1,107 @@
+#pragma once
+// The exercise's model, owned by the exercise window: data file, settings, both
+// materials' level tables, the current task, the item draw and the results.
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "content/aktualne_cw.h"
+#include "content/cw_kalmira.h"
+#include "content/poziom.h"
+#include "content/properties.h"
+#include "content/random.h"
+#include "content/results.h"
+#include "media/resdatfile.h"
+#include "text/ansi_string.h"
+#include "text/datetime.h"
+
+namespace kalmira {
+
+class TWinControl;
+
+// What every exercise module of the suite shares: results, level decision, times.
+class CBaseScenario {
+ public:
+  CBaseScenario();
+  virtual ~CBaseScenario() = default;
+  CBaseScenario(const CBaseScenario&) = delete;  // the record's text handles point into this object
+  CBaseScenario& operator=(const CBaseScenario&) = delete;
+
+  virtual void PropertiesFromForm() {}
+  virtual bool LoadContent() { return false; }
+  virtual bool NextItem() { return false; }
+
+  TRN_RESULTS Training;                  // goes to the host at the end of a training
+  TWinControl* SettingsPanel = nullptr;  // the settings page; null: nothing read or written back
+  std::vector<CWyniki> Results;          // answers of the current level block
+  char LevelChangeMark = 0;              // 0, 'C', 'N' or 'P'
+  std::vector<TRN_RESULTS> LevelBlocks;  // one record per finished level block
+  TDateTime TrainingStart = 0;
+  TDateTime PauseTotal = 0;  // days
+  AnsiString VersionText;
+
+  // Renders the settings page as the parameter text for Props; unset or a null panel
+  // gives an empty text.
+  std::function<AnsiString(TWinControl*)> ParameterText;
+
+  void SetVersionText(const AnsiString& text) { VersionText = text; }
+  void SetSettingsPanel(TWinControl* panel) { SettingsPanel = panel; }
+
+  // The training record back to its start values (its texts released).
+  void ResetResults();
+  void AddResult(const CWyniki& result) { Results.push_back(result); }
+  // One paused second: to the pause total and to the task's excluded time.
+  void AddPauseSecond(CBaseAktualneCw& task);
+  struct AnswerCounts {
+    int right = 0;
+    int wrong = 0;
+  };
+  AnswerCounts CountAnswers() const;
+  // The results list becomes one record of the level-block list (nothing when empty).
+  void SummarizeLevelBlock();
+  // Folds the level blocks into the training record and takes the times and Props.
+  void SummarizeTraining();
+  // Closes the level block and moves the level by the share of right answers; false
+  // when the level would leave 0 .. levelCount - 1.
+  bool DecideLevel(int levelCount, CBaseProperties& settings);
+
+ protected:
+  AnsiString trainingScript_;
+  AnsiString trainingProps_;
+};
+
+// The message shown for a level-change mark; empty for 0 or an unknown mark.
+AnsiString LevelChangeMessage(char mark);
+
+class CThisScenario : public CBaseScenario {
+ public:
+  using Level = CPoziom<CCwKalmira>;
+  static constexpr const char* kLogName = "qel_Kalmira";
+  static constexpr std::size_t kMaxLineLength = 998;
+
+  // Opens the executable folder's "qel_Kalmira.dat".
+  CThisScenario();
+  // Opens the given data file (module path).
+  explicit CThisScenario(const AnsiString& dataFilePath);
+
+  RESDATFILE DataFile;
+  CThisCwiczenie Task;
+  CThisProperties Settings;
+  std::array<std::vector<Level>, 2> Levels;  // index = MaterialCw
+  int CurrentIndex = 0;
+  std::vector<int> UsedItems;  // indices of the current level drawn in this pass
+  CRandom Random;
+
+  bool LoadContent() override;
+  bool NextItem() override;
+
+  // Reads one word list into Levels[material]; false when the entry is missing.
+  bool LoadList(const AnsiString& name, int material);
+  // Logs every picture and sound no entry of the data file answers to.
+  void CheckResources();
+  // Start of a training: results, task, times, mark and draw state; content and
+  // settings stay.
+  void ResetTraining();
+};
+
+}  // namespace kalmira
