@@ -1,0 +1,57 @@
+// Feeds arbitrary bytes to the data-file reader as a whole file: directory parsing,
+// lookups of every name, entry reads and the text stream over each entry.
+// fuzz-links: kalmira_media
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "media/resdatfile.h"
+
+namespace {
+
+// An anonymous in-memory file, reachable by path like the real data file.
+class MemFile {
+ public:
+  MemFile(const std::uint8_t* data, std::size_t size) {
+    fd_ = memfd_create("fuzz_resdat", MFD_CLOEXEC);
+    if (fd_ < 0) return;
+    for (std::size_t done = 0; done < size;) {
+      ssize_t w = write(fd_, data + done, size - done);
+      if (w <= 0) break;
+      done += static_cast<std::size_t>(w);
+    }
+  }
+  ~MemFile() {
+    if (fd_ >= 0) close(fd_);
+  }
+  std::string Path() const { return "/proc/self/fd/" + std::to_string(fd_); }
+  bool ok() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace kalmira;
+  MemFile mem(data, size);
+  if (!mem.ok()) return 0;
+  RESDATFILE f(ModulePath(mem.Path()));
+  if (f.status != 0) return 0;
+  int limit = f.EntryCount() < 64 ? f.EntryCount() : 64;
+  for (int i = 0; i < limit; ++i) {
+    const FILEENTRY& e = f.Entry(i);
+    int found = f.FindEntry(e.name.UpperCase());
+    if (found < 0 || f.Entry(found).name != e.name) __builtin_trap();
+    memistream ms(f, e.name);
+    std::size_t total = 0;
+    for (std::string line; std::getline(ms.stream, line);) total += line.size() + 1;
+    if (total > static_cast<std::size_t>(ms.size) + 1) __builtin_trap();
+  }
+  f.FindEntry("qel_Kalmira.txt");
+  return 0;
+}
