@@ -113,7 +113,7 @@ TEST(FindFiles, ListsOrdinaryMatchingFilesWithLocalWriteTimes) {
   EXPECT_EQ(found[0].path, M(tmp.native()) + "\\2026-01-02.log");
   EXPECT_TRUE(FileExists(found[2].path));
 
-  EXPECT_EQ(FindFiles(M(tmp.native()) + "\\20??-*.log").size(), 1u);
+  EXPECT_EQ(FindFiles(M(tmp.native()) + "\\20?\?-*.log").size(), 1u);
   EXPECT_EQ(FindFiles(M(tmp.native()) + "\\*").size(), 4u);
   EXPECT_TRUE(FindFiles(M(tmp.native()) + "\\missing\\*.log").empty());
 }
