@@ -12,6 +12,7 @@
 
 #include "media/resdat_format.h"
 #include "platform/files.h"
+#include "platform/sound.h"  // SND_SYNC, SND_ASYNC, SND_MEMORY
 #include "text/ansi_string.h"
 
 namespace kalmira {
@@ -27,11 +28,6 @@ struct FILEENTRY {
 
 // The directory in memory, ascending by name as unsigned bytes.
 using RESDATFILEHDR = std::vector<FILEENTRY>;
-
-// Sound flags of the platform's sound service.
-inline constexpr std::uint32_t SND_SYNC = 0x0000;
-inline constexpr std::uint32_t SND_ASYNC = 0x0001;
-inline constexpr std::uint32_t SND_MEMORY = 0x0004;
 
 class RESDATFILE {
  public:
