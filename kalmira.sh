@@ -3,6 +3,7 @@
 #   ./kalmira.sh run     build, then run the host with the demo content
 #   ./kalmira.sh test    build the normal and the sanitizer configuration, run every test and the fuzzers
 #   ./kalmira.sh bench   build, then run the benchmarks
+#   ./kalmira.sh golden  build, rerun the tests writing missing or changed golden images, list them
 # Each command first installs the Debian packages it needs when they are missing.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -105,9 +106,35 @@ cmd_bench() {
   [ $found -eq 1 ] || echo "no benchmarks built"
 }
 
+golden_sums() {
+  find tests/golden -type f -name '*.png' -print0 2>/dev/null | sort -z | xargs -0 -r md5sum
+}
+
+cmd_golden() {
+  ensure_packages
+  build default
+  local before after rc=0
+  before=$(golden_sums)
+  log "tests: default, writing missing or changed golden images"
+  KALMIRA_UPDATE_GOLDEN=1 ctest --preset default -j "$(jobs)" || rc=$?
+  after=$(golden_sums)
+  log "golden images written (look at each before committing)"
+  local changed
+  changed=$(diff <(printf '%s\n' "$before") <(printf '%s\n' "$after") | sed -n 's/^> [0-9a-f]*  //p' || true)
+  if [ -z "$changed" ]; then
+    echo "none changed"
+  else
+    while IFS= read -r f; do
+      if printf '%s\n' "$before" | grep -qF "  $f"; then echo "changed: $f"; else echo "new:     $f"; fi
+    done <<<"$changed"
+  fi
+  return $rc
+}
+
 case "${1:-}" in
   run) shift; cmd_run "$@" ;;
   test) shift; cmd_test "$@" ;;
   bench) shift; cmd_bench "$@" ;;
-  *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
+  golden) shift; cmd_golden "$@" ;;
+  *) echo "usage: $0 run|test|bench|golden" >&2; exit 2 ;;
 esac
