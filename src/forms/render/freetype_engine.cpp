@@ -17,9 +17,10 @@ namespace {
 
 constexpr const char* kDefaultFontDir = "/usr/share/fonts/truetype/liberation2";
 
+// Never destroyed: faces held by the font cache may be released during exit.
 std::mutex& LibraryMutex() {
-  static std::mutex mu;
-  return mu;
+  static auto* mu = new std::mutex;
+  return *mu;
 }
 
 // One library for the process; faces are created and destroyed under LibraryMutex.

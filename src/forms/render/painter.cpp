@@ -114,18 +114,13 @@ struct Painter::State {
 struct Painter::Impl {
   std::shared_ptr<CachedFont> font;
   FontSpec fontFor;  // the spec `font` was resolved for
-  bool fontValid = false;
 
   CachedFont& FontOf(const FontSpec& spec) {
-    if (!fontValid || !(fontFor == spec)) {
-      // Colour does not change the face.
-      FontSpec key = spec;
-      key.Color = 0;
-      if (!fontValid || !(fontFor == key)) {
-        font = GetFont(key);
-        fontFor = key;
-        fontValid = true;
-      }
+    FontSpec key = spec;
+    key.Color = 0;  // the colour does not change the face
+    if (!font || !(fontFor == key)) {
+      font = GetFont(key);
+      fontFor = key;
     }
     return *font;
   }
@@ -290,6 +285,19 @@ void Painter::LineF(PointF a, PointF b, TColor c, double penWidth) {
   raster::FillContours(target_, s.clip, shape, ToPixel(c));
 }
 
+void Painter::Polyline(std::span<const PointF> pts, TColor c, double penWidth, bool closed) {
+  const State& s = stack_.back();
+  if (!(penWidth > 0) || pts.empty()) return;
+  // Every capsule winds the same way, so non-zero filling gives their union.
+  std::vector<std::vector<PointF>> parts;
+  const std::size_t n = pts.size();
+  const std::size_t segments = n == 1 ? 1 : (closed ? n : n - 1);
+  parts.reserve(segments);
+  for (std::size_t i = 0; i < segments; ++i)
+    parts.push_back(raster::Capsule(Impl::ToDevice(s, pts[i]), Impl::ToDevice(s, pts[(i + 1) % n]), penWidth / 2));
+  raster::FillContours(target_, s.clip, parts, ToPixel(c));
+}
+
 void Painter::FillEllipse(const Rect& bounds, TColor c) {
   if (bounds.Empty()) return;
   FillEllipse({(double(bounds.left) + bounds.right) / 2, (double(bounds.top) + bounds.bottom) / 2},
@@ -347,34 +355,35 @@ void Painter::FillContours(std::span<const std::vector<PointF>> contours, TColor
   raster::FillContours(target_, s.clip, dev, ToPixel(c));
 }
 
-void Painter::FillRoundRect(const Rect& r, int radius, TColor c) {
+void Painter::FillRoundRect(const Rect& r, int rx, int ry, TColor c) {
   if (r.Empty()) return;
-  if (radius <= 0) {
+  if (rx <= 0 || ry <= 0) {
     FillRect(r, c);
     return;
   }
   const State& s = stack_.back();
   const Rect d = Impl::ToDevice(s, r);
-  const std::vector<PointF> shape[] = {raster::RoundRect(d.left, d.top, d.right, d.bottom, radius)};
+  const std::vector<PointF> shape[] = {raster::RoundRect(d.left, d.top, d.right, d.bottom, rx, ry)};
   raster::FillContours(target_, s.clip, shape, ToPixel(c));
 }
 
-void Painter::FrameRoundRect(const Rect& r, int radius, TColor c, int penWidth) {
+void Painter::FrameRoundRect(const Rect& r, int rx, int ry, TColor c, int penWidth) {
   if (r.Empty()) return;
   const int pen = std::max(1, penWidth);
-  if (radius <= 0) {
+  if (rx <= 0 || ry <= 0) {
     FrameRect(r, c, pen);
     return;
   }
   if (2LL * pen >= r.Width() || 2LL * pen >= r.Height()) {
-    FillRoundRect(r, radius, c);
+    FillRoundRect(r, rx, ry, c);
     return;
   }
   const State& s = stack_.back();
   const Rect d = Impl::ToDevice(s, r);
   const std::vector<PointF> ring[] = {
-      raster::RoundRect(d.left, d.top, d.right, d.bottom, radius, true),
-      raster::RoundRect(d.left + pen, d.top + pen, d.right - pen, d.bottom - pen, std::max(0, radius - pen), false)};
+      raster::RoundRect(d.left, d.top, d.right, d.bottom, rx, ry, true),
+      raster::RoundRect(d.left + pen, d.top + pen, d.right - pen, d.bottom - pen, std::max(0, rx - pen),
+                        std::max(0, ry - pen), false)};
   raster::FillContours(target_, s.clip, ring, ToPixel(c));
 }
 

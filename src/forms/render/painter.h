@@ -139,8 +139,16 @@ class Painter {
   void FrameEllipse(PointF centre, double rx, double ry, TColor c, double penWidth);
   // An anti-aliased line with round ends between two sub-pixel points.
   void LineF(PointF a, PointF b, TColor c, double penWidth);
-  void FillRoundRect(const Rect& r, int radius, TColor c);
-  void FrameRoundRect(const Rect& r, int radius, TColor c, int penWidth = 1);
+  // Joined anti-aliased segments drawn as one shape, so joints are not blended twice.
+  void Polyline(std::span<const PointF> pts, TColor c, double penWidth, bool closed = false);
+  // Rounded corners of radius rx across and ry down (clamped to half the rectangle); the
+  // frame's pen lies inside r.
+  void FillRoundRect(const Rect& r, int radius, TColor c) { FillRoundRect(r, radius, radius, c); }
+  void FillRoundRect(const Rect& r, int rx, int ry, TColor c);
+  void FrameRoundRect(const Rect& r, int radius, TColor c, int penWidth = 1) {
+    FrameRoundRect(r, radius, radius, c, penWidth);
+  }
+  void FrameRoundRect(const Rect& r, int rx, int ry, TColor c, int penWidth = 1);
   // A linear gradient from c0 at the top (or left) to c1 at the bottom (or right).
   void FillGradient(const Rect& r, TColor c0, TColor c1, bool vertical = true);
   // Fill blended over what is there; alpha 0..255.

@@ -135,23 +135,22 @@ std::vector<PointF> Ellipse(double cx, double cy, double rx, double ry, bool clo
   return pts;
 }
 
-std::vector<PointF> RoundRect(double l, double t, double r, double b, double radius, bool clockwise) {
-  radius = std::clamp(radius, 0.0, std::min(r - l, b - t) / 2);
+std::vector<PointF> RoundRect(double l, double t, double r, double b, double rx, double ry, bool clockwise) {
+  rx = std::clamp(rx, 0.0, (r - l) / 2);
+  ry = std::clamp(ry, 0.0, (b - t) / 2);
   std::vector<PointF> pts;
-  if (radius <= 0) {
+  if (rx <= 0 || ry <= 0) {
     pts = {{l, t}, {r, t}, {r, b}, {l, b}};
   } else {
-    const auto arc = Ellipse(0, 0, radius, radius, true);
-    const int n = static_cast<int>(arc.size());
+    const int n = static_cast<int>(Ellipse(0, 0, rx, ry).size());
     const int q = n / 4;
     // Corners in clockwise screen order: top-right, bottom-right, bottom-left, top-left.
     struct C { double cx, cy; int from; };
-    const C corners[] = {{r - radius, t + radius, 3 * q}, {r - radius, b - radius, 0},
-                         {l + radius, b - radius, q}, {l + radius, t + radius, 2 * q}};
+    const C corners[] = {{r - rx, t + ry, 3 * q}, {r - rx, b - ry, 0}, {l + rx, b - ry, q}, {l + rx, t + ry, 2 * q}};
     for (const C& c : corners)
       for (int i = 0; i <= q; ++i) {
         const double a = 2 * std::numbers::pi * (c.from + i) / (4.0 * q);
-        pts.push_back({c.cx + radius * std::cos(a), c.cy + radius * std::sin(a)});
+        pts.push_back({c.cx + rx * std::cos(a), c.cy + ry * std::sin(a)});
       }
   }
   if (!clockwise) std::reverse(pts.begin(), pts.end());

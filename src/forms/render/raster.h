@@ -17,7 +17,7 @@ void FillContours(Bitmap& target, const Rect& clip, std::span<const std::vector<
 
 // Closed outlines (device coordinates) of common shapes.
 std::vector<PointF> Ellipse(double cx, double cy, double rx, double ry, bool clockwise = true);
-std::vector<PointF> RoundRect(double l, double t, double r, double b, double radius, bool clockwise = true);
+std::vector<PointF> RoundRect(double l, double t, double r, double b, double rx, double ry, bool clockwise = true);
 std::vector<PointF> Capsule(PointF a, PointF b, double halfWidth);
 
 // Blends one pixel p over *dst with coverage 0..255.

@@ -98,9 +98,10 @@ struct Registry {
   std::list<Entry> fonts;  // most recent first
 };
 
+// Never destroyed, so no face outlives the font library during exit.
 Registry& TheRegistry() {
-  static Registry r;
-  return r;
+  static auto* r = new Registry;
+  return *r;
 }
 
 // Faces kept at once; a screen uses a handful.

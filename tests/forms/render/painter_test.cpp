@@ -265,6 +265,46 @@ TEST(PainterShapes, FrameEllipseLeavesTheInsideAndContoursWindNonZero) {
   EXPECT_EQ(c.At(2, 10), ToPixel(0));
 }
 
+TEST(PainterShapes, RoundRectCutsOnlyTheCorners) {
+  Bitmap b(50, 30, kWhite);
+  Painter p(b);
+  p.FillRoundRect({5, 5, 45, 25}, 8, 4, 0);
+  const Ink ink = InkIn(b, {5, 5, 45, 25});
+  EXPECT_EQ(ink.outside, 0);
+  EXPECT_EQ(b.At(5, 5), kWhite);
+  EXPECT_EQ(b.At(44, 24), kWhite);
+  EXPECT_EQ(b.At(25, 5), ToPixel(0));  // straight top edge, whole pixels
+  EXPECT_EQ(b.At(5, 15), ToPixel(0));
+  b = Bitmap(50, 30, kWhite);
+  Painter q(b);
+  q.FrameRoundRect({5, 5, 45, 25}, 6, 6, 0, 2);
+  EXPECT_EQ(b.At(25, 15), kWhite);
+  EXPECT_EQ(b.At(25, 6), ToPixel(0));
+  EXPECT_EQ(b.At(25, 7), kWhite);
+  EXPECT_EQ(InkIn(b, {5, 5, 45, 25}).outside, 0);
+}
+
+TEST(PainterShapes, PolylineJointsAreNotBlendedTwice) {
+  // Half-transparent ink shows any double blending at the joint.
+  const std::vector<PointF> pts = {{5, 20}, {20, 20}, {20, 5}};
+  Bitmap b(30, 30, kWhite);
+  Painter p(b);
+  p.Polyline(pts, 0, 4);
+  EXPECT_EQ(b.At(20, 20), ToPixel(0));
+  EXPECT_EQ(b.At(12, 20), ToPixel(0));
+  // Capsule ends overlap at (20, 20): union coverage, not twice the coverage at its rim.
+  Bitmap single(30, 30, kWhite);
+  Painter q(single);
+  q.LineF({5, 20}, {20, 20}, 0, 4);
+  q.LineF({20, 20}, {20, 5}, 0, 4);
+  int darker = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 30; ++x) darker += (single.At(x, y) & 0xFF) < (b.At(x, y) & 0xFF);
+  EXPECT_GT(darker, 0);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 30; ++x) ASSERT_LE(single.At(x, y) & 0xFF, b.At(x, y) & 0xFF);
+}
+
 TEST(PainterAlpha, BlendedFillMixesColours) {
   Bitmap b(4, 4, ToPixel(RGB(0, 0, 0)));
   Painter p(b);
