@@ -1,38 +1,8 @@
 #include "content/results.h"
 
-#include <cstring>
-
 #include "content/clock_time.h"
 
 namespace kalmira {
-
-::TRN_RESULTS ToHostRecord(const TRN_RESULTS& r) {
-  ::TRN_RESULTS h;
-  std::memset(&h, 0, sizeof h);
-  h.StartDateTime = r.StartDateTime;
-  h.WorkTime = r.WorkTime;
-  h.PauseTime = r.PauseTime;
-  h.HostValue1 = r.HostValue1;
-  h.HostValue2 = r.HostValue2;
-  h.LevelStart = r.LevelStart;
-  h.LevelStop = r.LevelStop;
-  h.Correct = r.Correct;
-  h.Incorrect = r.Incorrect;
-  h.Total = r.Total;
-  h.TimeExp = r.TimeExp;
-  h.Pauses = r.Pauses;
-  h.SoundPresentations = r.SoundPresentations;
-  h.Corrections = r.Corrections;
-  h.Score = r.Score;
-  h.MinReaction = r.MinReaction;
-  h.MaxReaction = r.MaxReaction;
-  h.AvgReaction = r.AvgReaction;
-  h.Script = r.Script;
-  h.Props = r.Props;
-  h.Percent = r.Percent;
-  h.UsrBreak = r.UsrBreak;
-  return h;
-}
 
 AnsiString HandleText(const char* handle) { return handle ? AnsiString(handle) : AnsiString(); }
 
@@ -68,7 +38,7 @@ void ResetResults(TRN_RESULTS& r) {
 }
 
 TRN_RESULTS SummarizeBlock(const std::vector<CWyniki>& results) {
-  TRN_RESULTS b;
+  TRN_RESULTS b{};
   ResetResults(b);
   if (results.empty()) return b;
   b.LevelStart = results.front().Level;

@@ -113,6 +113,9 @@ bool CThisScenario::LoadList(const AnsiString& name, int material) {
   }
   WriteLog(kLogName, "Rozpoczęcie ładowania zasobów."_cp);
 
+  // The list is named by its material: the log drops the module's name from its lines.
+  const AnsiString listLabel = material == 0 ? AnsiString("Lista przymiotników"_cp)
+                                              : AnsiString("Lista przymiotników z rzeczownikami"_cp);
   memistream ms(DataFile, name);
   std::vector<Level> table;
   // List numbers of the levels in `table`, for the log.
@@ -126,8 +129,7 @@ bool CThisScenario::LoadList(const AnsiString& name, int material) {
     ++lineNumber;
     if (line.size() > kMaxLineLength) {
       // A cut line would shift its fields (they are counted from the end).
-      WriteLog(kLogName, "Pominięto wiersz "_cp + IntToStr(lineNumber) + " listy " + name +
-                             ": dłuższy niż 998 znaków."_cp);
+      WriteLog(kLogName, listLabel + ": pominięto wiersz "_cp + IntToStr(lineNumber) + " dłuższy niż 998 znaków."_cp);
       continue;
     }
     f.clear();
@@ -171,7 +173,7 @@ bool CThisScenario::LoadList(const AnsiString& name, int material) {
       // Items ahead of the first marker still belong somewhere: they open level 1.
       table.emplace_back();
       listNumbers.push_back(0);
-      WriteLog(kLogName, "Lista "_cp + name + ": zadania przed pierwszym wierszem POZIOM tworzą poziom 1."_cp);
+      WriteLog(kLogName, listLabel + ": zadania przed pierwszym wierszem POZIOM tworzą poziom 1."_cp);
     }
     table.back().AddItem(item);
   }
@@ -183,11 +185,10 @@ bool CThisScenario::LoadList(const AnsiString& name, int material) {
     if (table[i].Count() > 0) {
       kept.push_back(std::move(table[i]));
     } else {
-      WriteLog(kLogName, "Lista "_cp + name + ": pominięto pusty poziom (wiersz POZIOM nr "_cp +
-                             IntToStr(listNumbers[i]) + ").");
+      WriteLog(kLogName, listLabel + ": pominięto pusty poziom (wiersz POZIOM nr "_cp + IntToStr(listNumbers[i]) + ").");
     }
   }
-  if (kept.empty()) WriteLog(kLogName, "Lista "_cp + name + " nie zawiera żadnego zadania."_cp);
+  if (kept.empty()) WriteLog(kLogName, listLabel + ": brak zadań."_cp);
   Levels[static_cast<std::size_t>(material)] = std::move(kept);
 
   WriteLog(kLogName, "Ładowanie zasobów zakończone pomyślnie."_cp);
@@ -243,7 +244,7 @@ bool CThisScenario::NextItem() {
   // The page allows more levels than a list may hold.
   if (Settings.Poziom < 0 || Settings.Poziom >= levels) {
     const int clamped = Settings.Poziom < 0 ? 0 : levels - 1;
-    WriteLog(kLogName, "Poziom "_cp + IntToStr(Settings.Poziom + 1) + " spoza listy; ćwiczenie na poziomie "_cp +
+    WriteLog(kLogName, "Poziom "_cp + IntToStr(Settings.Poziom + 1) + " spoza listy, ćwiczenie na poziomie "_cp +
                            IntToStr(clamped + 1) + ".");
     Settings.Poziom = clamped;
     UsedItems.clear();

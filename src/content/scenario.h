@@ -31,7 +31,7 @@ class CBaseScenario {
   virtual bool LoadContent() { return false; }
   virtual bool NextItem() { return false; }
 
-  TRN_RESULTS Training;                  // goes to the host at the end of a training
+  TRN_RESULTS Training{};                // goes to the host at the end of a training
   TWinControl* SettingsPanel = nullptr;  // the settings page; null: nothing read or written back
   std::vector<CWyniki> Results;          // answers of the current level block
   char LevelChangeMark = 0;              // 0, 'C', 'N' or 'P'
