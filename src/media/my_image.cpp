@@ -1,0 +1,146 @@
+#include "media/my_image.h"
+
+#include <bit>
+#include <cmath>
+#include <stdexcept>
+
+#include "media/picture_loader.h"
+#include "platform/files.h"
+
+namespace kalmira {
+namespace {
+
+TComponent* RequireWindowed(TComponent* owner) {
+  if (!owner || !owner->AsWinControl()) throw std::invalid_argument("TMyImage needs a windowed owner");
+  return owner;
+}
+
+struct ColourName {
+  AnsiString name;
+  TColor colour;
+};
+
+const ColourName* ColourTable(std::size_t& count) {
+  static const ColourName table[] = {
+      {"zielony"_cp, 0x0DBF58},      {"czarny"_cp, 0x000000}, {"czerwony"_cp, 0x0000E6},
+      {"biały"_cp, 0xFFFFFF},        {"żółty"_cp, 0x00FFFF},  {"szary"_cp, 0xC0C0C0},
+      {"popielaty"_cp, 0xD2D2D2},    {"brązowy"_cp, 0x005295}, {"pomarańczowy"_cp, 0x1A98FF},
+  };
+  count = std::size(table);
+  return table;
+}
+
+// trunc(v x share), the product taken wide.
+int Share(int v, float share) { return static_cast<int>(std::trunc(static_cast<long double>(v) * share)); }
+
+}  // namespace
+
+TMyImage::TMyImage(TComponent* owner)
+    : TWinControl(RequireWindowed(owner)), picture(nullptr), frame(nullptr), topProportion(0.125f),
+      widthProportion(std::bit_cast<float>(0x3EAAAAABu)) {
+  frame = new TShape(this);
+  picture = new TImage(this);
+  picture->OnClick = [this](TObject* sender) { OnImageClick(sender); };
+  SetParent(owner->AsWinControl());
+  frame->SetParent(this);
+  picture->SetParent(this);
+  picture->BringToFront();
+  init();
+}
+
+void TMyImage::init() {
+  frame->SetShape(stRectangle);
+  frame->Pen().SetColor(kFrameColor);
+  frame->Brush().SetColor(Color());
+  picture->SetProportional(true);
+  topProportion = 0.125f;
+  widthProportion = std::bit_cast<float>(0x3EAAAAABu);
+  resize();
+  picture->SetTag(0);
+}
+
+void TMyImage::resize() {
+  TWinControl* p = Parent();
+  if (!p) return;
+  const int w = p->Width();
+  frame->Pen().SetWidth(w / 128);
+  setWidth(Share(w, widthProportion));
+  setHeight(Width());
+  setPosition();
+}
+
+void TMyImage::setPosition() {
+  TWinControl* p = Parent();
+  if (!p) return;
+  setTop(Share(p->Height(), topProportion));
+  setLeft((p->Width() - Width()) / 2);
+}
+
+void TMyImage::setTop(int v) { SetTop(v); }
+void TMyImage::setLeft(int v) { SetLeft(v); }
+void TMyImage::setWidth(int v) {
+  SetWidth(v);
+  setHeight(v);
+}
+void TMyImage::setHeight(int v) { SetHeight(v); }
+
+void TMyImage::SetBounds(int left, int top, int width, int height) {
+  TWinControl::SetBounds(left, top, width, height);
+  PlaceChildren();
+}
+
+void TMyImage::PlaceChildren() {
+  if (!frame || !picture) return;  // still being built
+  const int fw = frame->Pen().Width();
+  frame->SetBounds(0, 0, Width(), Height());
+  picture->SetBounds(fw, fw, std::max(0, Width() - 2 * fw), std::max(0, Height() - 2 * fw));
+}
+
+bool TMyImage::changeColor(const AnsiString& name) {
+  AnsiString rest = name;
+  for (std::size_t at; (at = rest.find('\\')) != AnsiString::npos;) rest = rest.substr(at + 1);
+  if (std::size_t at = rest.find(".jpg"); at != AnsiString::npos) rest = rest.substr(0, at);
+  std::size_t count = 0;
+  const ColourName* table = ColourTable(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (rest == table[i].name) {
+      frame->Brush().SetColor(table[i].colour);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TMyImage::LoadJpgFromResDat(const AnsiString& name, RESDATFILE& container) {
+  picture->Hide();
+  if (changeColor(name)) return false;
+  const int index = container.FindEntry(name);
+  if (index < 0) return false;
+  try {
+    container.LoadJpgEntry(index, *picture);
+  } catch (const std::exception&) {
+    picture->Picture().Clear();
+    return false;
+  }
+  picture->BringToFront();
+  picture->Show();
+  return true;
+}
+
+bool TMyImage::LoadFromFile(const AnsiString& path) {
+  picture->Hide();
+  if (changeColor(path) || !FileExists(path)) return false;
+  if (!LoadPictureFile(path, picture->Picture(), DecodeAreaFor(*picture))) return false;
+  picture->BringToFront();
+  picture->Show();
+  return true;
+}
+
+void TMyImage::Free() {
+  frame->Brush().SetColor(Color());
+  picture->Hide();
+}
+
+void TMyImage::OnImageClick(TObject*) { picture->SetTag(1); }
+
+}  // namespace kalmira

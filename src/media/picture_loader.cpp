@@ -1,0 +1,63 @@
+#include "media/picture_loader.h"
+
+#include <mutex>
+
+#include "forms/ext_ctrls.h"
+#include "media/bmp_decoder.h"
+#include "platform/files.h"
+
+namespace kalmira {
+
+JpegDecodeOptions DecodeAreaFor(const TImage& image) {
+  if (!image.Proportional() || image.Width() <= 0 || image.Height() <= 0) return {};
+  return {image.Width(), image.Height()};
+}
+
+bool IsJpegSignature(const unsigned char* data, std::size_t size) {
+  return data && size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+}
+
+bool LoadPictureBytes(const unsigned char* data, std::size_t size, TPicture& picture, const JpegDecodeOptions& area) {
+  picture.Clear();
+  if (IsJpegSignature(data, size)) {
+    try {
+      picture.Assign(DecodeJpeg(data, size, area));
+      return true;
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+  if (IsBmpSignature(data, size)) {
+    render::Bitmap bmp;
+    if (!DecodeBmp(data, size, bmp)) return false;
+    picture.Assign(std::move(bmp));
+    return true;
+  }
+  return picture.LoadFromMemory(data, size);
+}
+
+bool LoadPictureFile(const AnsiString& path, TPicture& picture, const JpegDecodeOptions& area) {
+  std::vector<unsigned char> bytes;
+  if (!ReadWholeFile(path, bytes)) {
+    picture.Clear();
+    return false;
+  }
+  return LoadPictureBytes(bytes.data(), bytes.size(), picture, area);
+}
+
+void RegisterJpegPictures() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    TPicture::SetExtraDecoder([](const unsigned char* data, std::size_t size, render::Bitmap& out) {
+      if (!IsJpegSignature(data, size)) return false;
+      try {
+        out = DecodeJpeg(data, size);
+        return true;
+      } catch (const std::exception&) {
+        return false;
+      }
+    });
+  });
+}
+
+}  // namespace kalmira
