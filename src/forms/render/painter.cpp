@@ -95,8 +95,10 @@ Rect FitRect(int sw, int sh, const Rect& dst, ImageFit fit) {
       if (dw == 0 || dh == 0) w = h = 0;
       return Rect::XYWH(dst.left, dst.top, static_cast<int>(w), static_cast<int>(h));
     }
-    case ImageFit::Centre:
-      return Rect::XYWH(dst.left + (dw - sw) / 2, dst.top + (dh - sh) / 2, sw, sh);
+    case ImageFit::Centre: {
+      const auto sat = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT32_MIN, INT32_MAX)); };
+      return Rect::XYWH(sat(dst.left + (0LL + dw - sw) / 2), sat(dst.top + (0LL + dh - sh) / 2), sw, sh);
+    }
     case ImageFit::TopLeft:
       break;
   }
@@ -355,7 +357,8 @@ void Painter::FillContours(std::span<const std::vector<PointF>> contours, TColor
   raster::FillContours(target_, s.clip, dev, ToPixel(c));
 }
 
-void Painter::FillRoundRect(const Rect& r, int rx, int ry, TColor c) {
+void Painter::FillRoundRect(const Rect& r, Point radii, TColor c) {
+  const int rx = radii.x, ry = radii.y;
   if (r.Empty()) return;
   if (rx <= 0 || ry <= 0) {
     FillRect(r, c);
@@ -367,7 +370,8 @@ void Painter::FillRoundRect(const Rect& r, int rx, int ry, TColor c) {
   raster::FillContours(target_, s.clip, shape, ToPixel(c));
 }
 
-void Painter::FrameRoundRect(const Rect& r, int rx, int ry, TColor c, int penWidth) {
+void Painter::FrameRoundRect(const Rect& r, Point radii, TColor c, int penWidth) {
+  const int rx = radii.x, ry = radii.y;
   if (r.Empty()) return;
   const int pen = std::max(1, penWidth);
   if (rx <= 0 || ry <= 0) {
@@ -375,7 +379,7 @@ void Painter::FrameRoundRect(const Rect& r, int rx, int ry, TColor c, int penWid
     return;
   }
   if (2LL * pen >= r.Width() || 2LL * pen >= r.Height()) {
-    FillRoundRect(r, rx, ry, c);
+    FillRoundRect(r, radii, c);
     return;
   }
   const State& s = stack_.back();

@@ -31,15 +31,23 @@ struct PointF {
 
 struct Rect {
   int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
-  static Rect XYWH(int x, int y, int w, int h) { return {x, y, x + w, y + h}; }
-  int Width() const { return right - left; }
-  int Height() const { return bottom - top; }
+  static Rect XYWH(int x, int y, int w, int h) { return {x, y, Sat(0LL + x + w), Sat(0LL + y + h)}; }
+  // Saturating, so a rectangle from INT_MIN to INT_MAX is merely very wide.
+  int Width() const { return Sat(static_cast<long long>(right) - left); }
+  int Height() const { return Sat(static_cast<long long>(bottom) - top); }
   bool Empty() const { return right <= left || bottom <= top; }
   bool Contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
-  Rect Offset(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+  Rect Offset(int dx, int dy) const {
+    return {Sat(0LL + left + dx), Sat(0LL + top + dy), Sat(0LL + right + dx), Sat(0LL + bottom + dy)};
+  }
   Rect Intersect(const Rect& o) const;
   Rect Union(const Rect& o) const;  // an empty side is ignored
   friend bool operator==(const Rect&, const Rect&) = default;
+
+ private:
+  static constexpr int Sat(long long v) {
+    return v > 2147483647LL ? 2147483647 : v < -2147483648LL ? -2147483647 - 1 : static_cast<int>(v);
+  }
 };
 
 // A width x height block of pixels; also the type of decoded pictures.
@@ -141,14 +149,14 @@ class Painter {
   void LineF(PointF a, PointF b, TColor c, double penWidth);
   // Joined anti-aliased segments drawn as one shape, so joints are not blended twice.
   void Polyline(std::span<const PointF> pts, TColor c, double penWidth, bool closed = false);
-  // Rounded corners of radius rx across and ry down (clamped to half the rectangle); the
-  // frame's pen lies inside r.
-  void FillRoundRect(const Rect& r, int radius, TColor c) { FillRoundRect(r, radius, radius, c); }
-  void FillRoundRect(const Rect& r, int rx, int ry, TColor c);
+  // Rounded corners of the given radius, or of radii.x across and radii.y down (clamped to
+  // half the rectangle); the frame's pen lies inside r.
+  void FillRoundRect(const Rect& r, int radius, TColor c) { FillRoundRect(r, Point{radius, radius}, c); }
+  void FillRoundRect(const Rect& r, Point radii, TColor c);
   void FrameRoundRect(const Rect& r, int radius, TColor c, int penWidth = 1) {
-    FrameRoundRect(r, radius, radius, c, penWidth);
+    FrameRoundRect(r, Point{radius, radius}, c, penWidth);
   }
-  void FrameRoundRect(const Rect& r, int rx, int ry, TColor c, int penWidth = 1);
+  void FrameRoundRect(const Rect& r, Point radii, TColor c, int penWidth = 1);
   // A linear gradient from c0 at the top (or left) to c1 at the bottom (or right).
   void FillGradient(const Rect& r, TColor c0, TColor c1, bool vertical = true);
   // Fill blended over what is there; alpha 0..255.

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,53 @@ TEST_F(PainterClip, HugeAndDegenerateInputsDrawNothingOutsideAndReturn) {
   EXPECT_TRUE(e.ClipBounds().Empty());
 }
 
+// Random primitives with wild coordinates (run under the sanitizers too): nothing outside the
+// clip changes and nothing reads or writes out of bounds.
+TEST(PainterRobustness, RandomPrimitivesStayInsideTheClip) {
+  std::mt19937 rng(1234);
+  const int extremes[] = {INT_MIN, INT_MIN / 2, -100000, -41, -1, 0, 1, 7, 23, 40, 41, 100000, INT_MAX / 2, INT_MAX};
+  auto coord = [&] {
+    if (rng() % 4 == 0) return extremes[rng() % std::size(extremes)];
+    return static_cast<int>(rng() % 90) - 25;
+  };
+  auto rect = [&] { return Rect{coord(), coord(), coord(), coord()}; };
+  Bitmap picture(13, 9, 0xFF00FF00u);
+  for (int iter = 0; iter < 3000; ++iter) {
+    Bitmap b(40, 30, kWhite);
+    Painter p(b);
+    p.Translate(static_cast<int>(rng() % 20) - 10, static_cast<int>(rng() % 20) - 10);
+    const Rect clip{static_cast<int>(rng() % 20), static_cast<int>(rng() % 15), 20 + static_cast<int>(rng() % 25),
+                    15 + static_cast<int>(rng() % 20)};
+    p.ClipTo(clip);
+    const Rect device = clip.Offset(p.Origin().x, p.Origin().y).Intersect({0, 0, 40, 30});
+    const int pen = extremes[rng() % std::size(extremes)] % 50;
+    switch (rng() % 9) {
+      case 0: p.FillRect(rect(), 0); break;
+      case 1: p.FrameRect(rect(), 0, pen); break;
+      case 2: p.Line({coord(), coord()}, {coord(), coord()}, 0, pen); break;
+      case 3: p.FillEllipse(rect(), 0); break;
+      case 4: p.FrameEllipse(rect(), 0, pen); break;
+      case 5: {
+        std::vector<Point> pts(rng() % 6);
+        for (Point& q : pts) q = {coord(), coord()};
+        p.FillPolygon(pts, 0);
+        break;
+      }
+      case 6: p.FrameRoundRect(rect(), coord() % 30, 0, pen); break;
+      case 7: p.DrawImage(picture, rect(), static_cast<ImageFit>(rng() % 4)); break;
+      case 8: {
+        FontSpec f;
+        f.Height = coord() % 200;
+        p.SetFont(f);
+        p.TextOut(coord(), coord(), "Wg\xb9", 0);
+        break;
+      }
+    }
+    const Ink ink = InkIn(b, device);
+    ASSERT_EQ(ink.outside, 0) << "iteration " << iter;
+  }
+}
+
 TEST(PainterFrame, PenWidthLiesInsideTheRectangle) {
   struct Case {
     int pen;
@@ -268,7 +316,7 @@ TEST(PainterShapes, FrameEllipseLeavesTheInsideAndContoursWindNonZero) {
 TEST(PainterShapes, RoundRectCutsOnlyTheCorners) {
   Bitmap b(50, 30, kWhite);
   Painter p(b);
-  p.FillRoundRect({5, 5, 45, 25}, 8, 4, 0);
+  p.FillRoundRect({5, 5, 45, 25}, Point{8, 4}, 0);
   const Ink ink = InkIn(b, {5, 5, 45, 25});
   EXPECT_EQ(ink.outside, 0);
   EXPECT_EQ(b.At(5, 5), kWhite);
@@ -277,7 +325,7 @@ TEST(PainterShapes, RoundRectCutsOnlyTheCorners) {
   EXPECT_EQ(b.At(5, 15), ToPixel(0));
   b = Bitmap(50, 30, kWhite);
   Painter q(b);
-  q.FrameRoundRect({5, 5, 45, 25}, 6, 6, 0, 2);
+  q.FrameRoundRect({5, 5, 45, 25}, 6, 0, 2);
   EXPECT_EQ(b.At(25, 15), kWhite);
   EXPECT_EQ(b.At(25, 6), ToPixel(0));
   EXPECT_EQ(b.At(25, 7), kWhite);
