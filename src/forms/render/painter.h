@@ -109,6 +109,9 @@ enum class ImageFit {
   TopLeft,        // own size from the top-left, cropped
 };
 
+// Draws into a target that keeps its size while the painter lives. Not shared between
+// threads; separate painters on separate targets may run in parallel (the font and picture
+// caches are locked).
 class Painter {
  public:
   explicit Painter(Bitmap& target);

@@ -57,11 +57,19 @@ std::vector<Taps> MakeTaps(int n, int m, int o0, int o1) {
   return taps;
 }
 
+Bitmap ScaleDirect(const Bitmap& src, int w, int h, const Rect& win);
+
 }  // namespace
 
 Bitmap ScaleRegion(const Bitmap& src, int w, int h, const Rect& window) {
   const Rect win = window.Intersect(Rect{0, 0, w, h});
   if (src.Empty() || win.Empty()) return Bitmap();
+  return ScaleDirect(src, w, h, win);
+}
+
+namespace {
+
+Bitmap ScaleDirect(const Bitmap& src, int w, int h, const Rect& win) {
   const auto xt = MakeTaps(src.Width(), w, win.left, win.right);
   const auto yt = MakeTaps(src.Height(), h, win.top, win.bottom);
   const int ow = win.Width(), oh = win.Height();
@@ -109,6 +117,8 @@ Bitmap ScaleRegion(const Bitmap& src, int w, int h, const Rect& window) {
   }
   return dst;
 }
+
+}  // namespace
 
 namespace {
 
