@@ -72,7 +72,7 @@ void CachedFont::Draw(Bitmap& target, const Rect& clip, long long x, long long y
       }
     }
   }
-  if (!underline && !strikeOut) return;
+  if (!canDraw_ || (!underline && !strikeOut)) return;
   // Lines span the whole advance width of the text.
   long long total = 0;
   for (char ch : text) total += GlyphFor(static_cast<unsigned char>(ch)).advance;

@@ -3,6 +3,8 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "forms/render/painter.h"
 #include "forms/render/png.h"
@@ -136,6 +138,39 @@ TEST(DrawImageTest, BlendedUsesTheSourceAlpha) {
   p.DrawImageBlended(pic, {0, 0, 2, 1}, ImageFit::TopLeft);
   EXPECT_EQ(screen.At(0, 0), kWhite);
   EXPECT_EQ(screen.At(1, 0), 0xFF7F7F7Fu);
+}
+
+// Tools draw pictures on several threads at once; the shared font and picture caches must
+// give each the same pixels as drawing alone.
+TEST(PainterThreads, ParallelPaintersMatchDrawingAlone) {
+  Bitmap pic(300, 200);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 300; ++x) pic.Row(y)[x] = ToPixel(RGB(x, y, (x ^ y) & 0xFF));
+  auto paint = [&pic](int i) {
+    Bitmap b(160, 120, kWhite);
+    Painter p(b);
+    FontSpec f;
+    f.Name = i % 2 ? "Arial" : "Times New Roman";
+    f.Height = -(14 + i % 5);
+    f.Bold = i % 3 == 0;
+    p.SetFont(f);
+    p.TextOut(3, 3, AnsiString::FromUtf8("Źrebię żółte"), 0);
+    p.DrawImage(pic, {0, 40, 100 + i % 7, 120}, ImageFit::Stretch);
+    p.FillEllipse({100, 40, 160, 120}, RGB(200, 0, 0));
+    return b;
+  };
+  constexpr int kJobs = 24;
+  std::vector<Bitmap> parallel(kJobs);
+  {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+      threads.emplace_back([&, t] {
+        for (int i = t; i < kJobs; i += 4) parallel[i] = paint(i);
+      });
+    for (auto& th : threads) th.join();
+  }
+  ClearScaleCache();
+  for (int i = 0; i < kJobs; ++i) EXPECT_EQ(paint(i).Pixels(), parallel[i].Pixels()) << i;
 }
 
 TEST(PngTest, RoundTripKeepsEveryChannel) {

@@ -211,7 +211,9 @@ TEST(TextFallback, MissingFontFilesMeasureSanelyDrawNothingAndSayItOnce) {
   const TextSize two = MeasureText(Arial(-20), "WW");
   const TextSize cell = MeasureText(Arial(24), "W");
   MeasureText(Arial(-40), "W");  // same file again
-  const Bitmap drawn = Draw(Arial(-20), "Wygrana");
+  FontSpec underlined = Arial(-20);
+  underlined.Underline = true;
+  const Bitmap drawn = Draw(underlined, "Wygrana");
   const std::string err = ::testing::internal::GetCapturedStderr();
   SetFontEngine(nullptr);
   EXPECT_GT(one.cx, 0);
