@@ -357,6 +357,22 @@ void Painter::FillContours(std::span<const std::vector<PointF>> contours, TColor
   raster::FillContours(target_, s.clip, dev, ToPixel(c));
 }
 
+void Painter::FillContours(std::span<const std::vector<PointF>> contours, const Shader& shader) {
+  const State& s = stack_.back();
+  if (!shader) return;
+  std::vector<std::vector<PointF>> dev;
+  dev.reserve(contours.size());
+  for (const auto& contour : contours) {
+    auto& d = dev.emplace_back();
+    d.reserve(contour.size());
+    for (PointF p : contour) d.push_back(Impl::ToDevice(s, p));
+  }
+  const long long ox = s.ox, oy = s.oy;
+  raster::FillContours(target_, s.clip, dev, [&](int x, int y) {
+    return ToPixel(shader(static_cast<int>(x - ox), static_cast<int>(y - oy)));
+  });
+}
+
 void Painter::FillRoundRect(const Rect& r, Point radii, TColor c) {
   const int rx = radii.x, ry = radii.y;
   if (r.Empty()) return;

@@ -6,6 +6,7 @@
 // pixel by setting the alpha byte. Every primitive is clipped before it touches a pixel.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -146,6 +147,10 @@ class Painter {
   void FillPolygon(std::span<const PointF> pts, TColor c);
   // Several closed contours filled together (non-zero winding), e.g. a ring or a letter.
   void FillContours(std::span<const std::vector<PointF>> contours, TColor c);
+  // Filled with a colour per pixel, e.g. stripes or dots inside a ball; shader(x, y) gets the
+  // pixel's current (translated) coordinates and returns 0x00BBGGRR.
+  using Shader = std::function<TColor(int x, int y)>;
+  void FillContours(std::span<const std::vector<PointF>> contours, const Shader& shader);
   void FillEllipse(PointF centre, double rx, double ry, TColor c);
   void FrameEllipse(PointF centre, double rx, double ry, TColor c, double penWidth);
   // An anti-aliased line with round ends between two sub-pixel points.

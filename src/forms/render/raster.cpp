@@ -40,10 +40,9 @@ void AddSpan(std::vector<float>& area, std::vector<float>& delta, double xa, dou
   area[ib] += float(xb - ib) * w;  // area has width + 1 slots
 }
 
-}  // namespace
-
-void FillContours(Bitmap& target, const Rect& clip, std::span<const std::vector<PointF>> contours,
-                  std::uint32_t pixel) {
+// The scanline core; colourAt(x, y) gives the pixel for device (x, y).
+template <typename ColourAt>
+void Fill(Bitmap& target, const Rect& clip, std::span<const std::vector<PointF>> contours, ColourAt colourAt) {
   if (clip.Empty()) return;
   std::vector<Edge> edges;
   double minY = INFINITY, maxY = -INFINITY;
@@ -108,12 +107,25 @@ void FillContours(Bitmap& target, const Rect& clip, std::span<const std::vector<
     for (int x = lo; x <= hi; ++x) {
       run += delta[x];
       const float cov = std::clamp(area[x] + run, 0.f, 1.f);
-      BlendPixel(row + x, pixel, static_cast<unsigned>(cov * 255.f + 0.5f));
+      const unsigned c = static_cast<unsigned>(cov * 255.f + 0.5f);
+      if (c) BlendPixel(row + x, colourAt(clip.left + x, y), c);
     }
     // ...and at most one past hi.
     std::fill(area.begin() + lo, area.begin() + hi + 2, 0.f);
     std::fill(delta.begin() + lo, delta.begin() + hi + 2, 0.f);
   }
+}
+
+}  // namespace
+
+void FillContours(Bitmap& target, const Rect& clip, std::span<const std::vector<PointF>> contours,
+                  std::uint32_t pixel) {
+  Fill(target, clip, contours, [pixel](int, int) { return pixel; });
+}
+
+void FillContours(Bitmap& target, const Rect& clip, std::span<const std::vector<PointF>> contours,
+                  const std::function<std::uint32_t(int x, int y)>& colourAt) {
+  Fill(target, clip, contours, colourAt);
 }
 
 std::vector<PointF> Ellipse(double cx, double cy, double rx, double ry, bool clockwise) {

@@ -2,6 +2,7 @@
 // Anti-aliased scanline fill of closed contours into a bitmap, shared by the painter's
 // polygons, ellipses, round rectangles and thick lines.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -14,8 +15,12 @@ namespace kalmira::render::raster {
 // coverage.
 void FillContours(Bitmap& target, const Rect& clip, std::span<const std::vector<PointF>> contours,
                   std::uint32_t pixel);
+// The same with a colour per device pixel (patterns, gradients inside a shape).
+void FillContours(Bitmap& target, const Rect& clip, std::span<const std::vector<PointF>> contours,
+                  const std::function<std::uint32_t(int x, int y)>& colourAt);
 
-// Closed outlines (device coordinates) of common shapes.
+// Closed outlines of common shapes, in the coordinates of their arguments; usable with
+// Painter::FillContours for shapes of your own (a ring, a ball with stripes).
 std::vector<PointF> Ellipse(double cx, double cy, double rx, double ry, bool clockwise = true);
 std::vector<PointF> RoundRect(double l, double t, double r, double b, double rx, double ry, bool clockwise = true);
 std::vector<PointF> Capsule(PointF a, PointF b, double halfWidth);

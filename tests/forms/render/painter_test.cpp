@@ -353,6 +353,18 @@ TEST(PainterShapes, PolylineJointsAreNotBlendedTwice) {
     for (int x = 0; x < 30; ++x) ASSERT_LE(single.At(x, y) & 0xFF, b.At(x, y) & 0xFF);
 }
 
+TEST(PainterShapes, ShaderColoursEachPixelInLocalCoordinates) {
+  Bitmap b(40, 40, kWhite);
+  Painter p(b);
+  p.Translate(10, 10);
+  const std::vector<std::vector<PointF>> square = {{{0, 0}, {20, 0}, {20, 20}, {0, 20}}};
+  p.FillContours(square, [](int x, int y) { return (x / 5) % 2 ? RGB(255, 0, 0) : RGB(0, 0, y); });
+  EXPECT_EQ(b.At(10, 10), ToPixel(RGB(0, 0, 0)));
+  EXPECT_EQ(b.At(12, 17), ToPixel(RGB(0, 0, 7)));
+  EXPECT_EQ(b.At(16, 10), ToPixel(RGB(255, 0, 0)));
+  EXPECT_EQ(InkIn(b, {10, 10, 30, 30}).outside, 0);
+}
+
 TEST(PainterAlpha, BlendedFillMixesColours) {
   Bitmap b(4, 4, ToPixel(RGB(0, 0, 0)));
   Painter p(b);
