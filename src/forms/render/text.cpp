@@ -36,7 +36,15 @@ const GlyphImage& CachedFont::GlyphFor(unsigned char b) {
   auto& slot = glyphs_[b];
   if (!slot) {
     const char32_t cp = cp1250::ToUnicode(b);
-    slot = std::make_unique<GlyphImage>(IsControl(cp) ? GlyphImage{} : face_->Glyph(cp));
+    auto g = std::make_unique<GlyphImage>(IsControl(cp) ? GlyphImage{} : face_->Glyph(cp));
+    // Huge sizes would keep hundreds of megabytes; start over instead. Callers use a glyph
+    // before asking for the next one, so dropping the others is safe.
+    if (cachedBytes_ + g->coverage.size() > kGlyphBudget) {
+      for (auto& other : glyphs_) other.reset();
+      cachedBytes_ = 0;
+    }
+    cachedBytes_ += g->coverage.size();
+    slot = std::move(g);
   }
   return *slot;
 }

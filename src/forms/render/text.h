@@ -25,12 +25,15 @@ class CachedFont {
             std::uint32_t pixel, bool underline, bool strikeOut);
 
  private:
-  const GlyphImage& GlyphFor(unsigned char b);  // caller holds mu_
+  // Caller holds mu_; the reference is valid until the next call.
+  const GlyphImage& GlyphFor(unsigned char b);
   std::unique_ptr<FontFace> face_;
   FontMetrics metrics_;
   bool canDraw_;
   std::mutex mu_;
   std::array<std::unique_ptr<GlyphImage>, 256> glyphs_;
+  std::size_t cachedBytes_ = 0;
+  static constexpr std::size_t kGlyphBudget = 8u << 20;
 };
 
 std::shared_ptr<CachedFont> GetFont(const FontSpec& spec);

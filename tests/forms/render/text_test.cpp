@@ -120,6 +120,10 @@ TEST(TextMeasure, AnyByteAndAnySizeIsSafe) {
     p.SetFont(Arial(h));
     p.TextOut(-30, -20, text, 0);
   }
+  // At the largest size the glyph cache cannot hold every glyph; redrawn text is the same.
+  const Bitmap first = Draw(Arial(-kMaxEmPixels), "Ag", 1200, 1200);
+  (void)MeasureText(Arial(-kMaxEmPixels), text);
+  EXPECT_EQ(Draw(Arial(-kMaxEmPixels), "Ag", 1200, 1200).Pixels(), first.Pixels());
   // Control characters take no room and leave no box.
   EXPECT_EQ(MeasureText(Arial(-20), "a\r\n\tb").cx, MeasureText(Arial(-20), "ab").cx);
   EXPECT_EQ(Coverage(Draw(Arial(-20), "\x01\x1f\x7f")), Coverage(Draw(Arial(-20), "")));
