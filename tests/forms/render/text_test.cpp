@@ -103,6 +103,11 @@ TEST(TextMeasure, FaceNamesMapToLiberationFamilies) {
   EXPECT_EQ(width("MS Sans Serif", "Kalmira test"), width("Arial", "Kalmira test"));
   EXPECT_EQ(width("No Such Face", "Kalmira test"), width("Arial", "Kalmira test"));
   EXPECT_EQ(width("arial", "Kalmira test"), width("Arial", "Kalmira test"));
+  // Italic is its own face: same advances in this family, slanted ink.
+  FontSpec italic = Arial(-30);
+  italic.Italic = true;
+  EXPECT_EQ(MeasureText(italic, "Kalmira").cx, MeasureText(Arial(-30), "Kalmira").cx);
+  EXPECT_NE(Coverage(Draw(italic, "lI")), Coverage(Draw(Arial(-30), "lI")));
 }
 
 TEST(TextMeasure, AnyByteAndAnySizeIsSafe) {
