@@ -4,6 +4,7 @@
 
 #include "forms/ext_ctrls.h"
 #include "media/bmp_decoder.h"
+#include "media/picture_shrink.h"
 #include "platform/files.h"
 
 namespace kalmira {
@@ -17,11 +18,17 @@ bool IsJpegSignature(const unsigned char* data, std::size_t size) {
   return data && size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
 }
 
+render::Bitmap DecodeJpegForArea(const unsigned char* data, std::size_t size, const JpegDecodeOptions& area) {
+  render::Bitmap bmp = DecodeJpeg(data, size, area);
+  if (area.areaWidth <= 0 || area.areaHeight <= 0) return bmp;
+  return ShrinkToFit(std::move(bmp), area.areaWidth, area.areaHeight);
+}
+
 bool LoadPictureBytes(const unsigned char* data, std::size_t size, TPicture& picture, const JpegDecodeOptions& area) {
   picture.Clear();
   if (IsJpegSignature(data, size)) {
     try {
-      picture.Assign(DecodeJpeg(data, size, area));
+      picture.Assign(DecodeJpegForArea(data, size, area));
       return true;
     } catch (const std::exception&) {
       return false;

@@ -18,6 +18,11 @@ JpegDecodeOptions DecodeAreaFor(const TImage& image);
 
 bool IsJpegSignature(const unsigned char* data, std::size_t size);
 
+// A JPEG as a control with that area shows it: decoded with DCT scaling to the smallest
+// size still covering the area, then shrunk to fit, so painting only copies it. Without
+// an area, at full size. Throws EJpegError.
+render::Bitmap DecodeJpegForArea(const unsigned char* data, std::size_t size, const JpegDecodeOptions& area);
+
 // A JPEG (told by its signature) decoded for `area`, a BMP, or another picture the window
 // library reads itself. False with the picture left empty when nothing could decode it.
 bool LoadPictureBytes(const unsigned char* data, std::size_t size, TPicture& picture,

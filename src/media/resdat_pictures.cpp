@@ -14,7 +14,7 @@ int RESDATFILE::LoadJpgEntry(int index, TImage& image) {
   // A fresh buffer per picture, released once decoded.
   std::vector<unsigned char> bytes;
   if (ReadEntry(index, bytes) < 0) throw EJpegError("picture entry cannot be read");
-  image.Picture().Assign(DecodeJpeg(bytes.data(), bytes.size(), DecodeAreaFor(image)));
+  image.Picture().Assign(DecodeJpegForArea(bytes.data(), bytes.size(), DecodeAreaFor(image)));
   return 1;
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 // Pictures and sounds made in code for the media tests: JPEGs through the codec's own
 // encoder, BMPs and WAVs written byte by byte.
-#include <jpeglib.h>
-
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <jpeglib.h>  // needs size_t and FILE first
 
 namespace kalmira::testpics {
 

@@ -1,0 +1,195 @@
+// Picture decoding and showing, and the clock's step.
+//
+//   ShowScaled     a 1600x1600 JPEG of the data file into a 640x640 picture area through
+//                  the picture control: DCT-scaled decode, then shrunk to fit and painted
+//   ShowFullSize   the same picture decoded at full size and shrunk by the painter
+//   ClockStep      the clock from state 60 to 59 and from 59 to 58; tile_reads counts the
+//                  bitmaps read from the data file per step
+// bench-links: kalmira_screen kalmira_media kalmira_forms
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <unistd.h>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>  // after cstdio
+
+#include "forms/application.h"
+#include "forms/backend/headless/test_driver.h"
+#include "forms/ext_ctrls.h"
+#include "forms/form.h"
+#include "media/jpeg_decoder.h"
+#include "media/my_image.h"
+#include "media/resdat_writer.h"
+#include "media/resdatfile.h"
+#include "platform/files.h"
+#include "screen/clock.h"
+
+namespace kalmira {
+namespace {
+
+// A photo-like picture: smooth shading with fine texture, so the codec has real work.
+std::vector<unsigned char> PhotoJpeg(int w, int h) {
+  jpeg_compress_struct c;
+  jpeg_error_mgr err;
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* mem = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &mem, &size);
+  c.image_width = static_cast<JDIMENSION>(w);
+  c.image_height = static_cast<JDIMENSION>(h);
+  c.input_components = 3;
+  c.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 85, TRUE);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<unsigned char> row(static_cast<std::size_t>(w) * 3);
+  unsigned seed = 12345;
+  while (c.next_scanline < c.image_height) {
+    const int y = static_cast<int>(c.next_scanline);
+    for (int x = 0; x < w; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      const int noise = static_cast<int>((seed >> 16) & 31) - 16;
+      row[3 * x] = static_cast<unsigned char>(std::clamp(x * 255 / w + noise, 0, 255));
+      row[3 * x + 1] = static_cast<unsigned char>(std::clamp(y * 255 / h + noise, 0, 255));
+      row[3 * x + 2] = static_cast<unsigned char>(std::clamp(((x / 40 + y / 40) % 2) * 160 + noise + 40, 0, 255));
+    }
+    JSAMPROW r = row.data();
+    jpeg_write_scanlines(&c, &r, 1);
+  }
+  jpeg_finish_compress(&c);
+  std::vector<unsigned char> out(mem, mem + size);
+  jpeg_destroy_compress(&c);
+  std::free(mem);
+  return out;
+}
+
+std::vector<unsigned char> SolidBmp(int w, int h, unsigned char v) {
+  const int stride = (w * 3 + 3) / 4 * 4;
+  std::vector<unsigned char> f(54 + static_cast<std::size_t>(stride) * h, v);
+  auto put32 = [&](int at, std::uint32_t x) { for (int i = 0; i < 4; ++i) f[at + i] = static_cast<unsigned char>(x >> (8 * i)); };
+  std::fill(f.begin(), f.begin() + 54, 0);
+  f[0] = 'B', f[1] = 'M';
+  put32(2, static_cast<std::uint32_t>(f.size()));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, static_cast<std::uint32_t>(w));
+  put32(22, static_cast<std::uint32_t>(h));
+  f[26] = 1, f[28] = 24;
+  return f;
+}
+
+struct Fixture {
+  Fixture() {
+    folder = std::filesystem::temp_directory_path() / ("kalmira-bench-picture-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    jpeg = PhotoJpeg(1600, 1600);
+    ResDatWriter w;
+    w.Add("fot\\duzy.jpg", 255, std::string(jpeg.begin(), jpeg.end()));
+    std::set<std::string> names;
+    for (int n = 0; n < clockface::kStates; ++n)
+      for (int i = 0; i < clockface::kTiles; ++i) names.insert(std::string(clockface::TileName(n, i)));
+    for (const std::string& name : names) {
+      auto bmp = SolidBmp(48, 48, static_cast<unsigned char>(name[12] * 3));
+      w.Add(name, 255, std::string(bmp.begin(), bmp.end()));
+    }
+    std::string error;
+    path = ModulePath((folder / "bench.dat").string());
+    if (!w.WriteFile(path, error)) std::fprintf(stderr, "cannot write the data file: %s\n", error.c_str());
+  }
+  ~Fixture() {
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  }
+  std::filesystem::path folder;
+  std::vector<unsigned char> jpeg;
+  AnsiString path;
+};
+
+Fixture& Data() {
+  static Fixture f;
+  return f;
+}
+
+// A form with a picture control whose picture area is 640 x 640.
+struct PictureScreen {
+  PictureScreen() {
+    form = new TForm(&driver.App());
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(0, 0, 1024, 700);
+    image = new TMyImage(form);  // frame 1024 div 128 = 8
+    image->setWidth(640 + 2 * image->FrameWidth());
+    image->setPosition();
+    form->Show();
+    form->RenderFull();
+  }
+  ~PictureScreen() { delete form; }
+  TestDriver driver;
+  TForm* form;
+  TMyImage* image;
+};
+
+void ShowScaled(benchmark::State& state) {
+  RESDATFILE data(Data().path);
+  PictureScreen screen;
+  for (auto _ : state) {
+    screen.image->Free();
+    if (!screen.image->LoadJpgFromResDat("fot\\duzy.jpg", data)) state.SkipWithError("not loaded");
+    benchmark::DoNotOptimize(screen.form->RenderFrame().Pixels().data());
+  }
+  state.counters["decoded_width"] = screen.image->Picture().Picture().Width();
+  state.counters["shown_width"] = screen.image->Picture().DestRect().Width();
+}
+BENCHMARK(ShowScaled)->Unit(benchmark::kMillisecond);
+
+void ShowFullSize(benchmark::State& state) {
+  RESDATFILE data(Data().path);
+  PictureScreen screen;
+  const int index = data.FindEntry("fot\\duzy.jpg");
+  for (auto _ : state) {
+    screen.image->Free();
+    std::vector<unsigned char> bytes;
+    data.ReadEntry(index, bytes);
+    screen.image->Picture().Picture().Assign(DecodeJpeg(bytes.data(), bytes.size()));
+    screen.image->Picture().Show();
+    benchmark::DoNotOptimize(screen.form->RenderFrame().Pixels().data());
+  }
+  state.counters["decoded_width"] = screen.image->Picture().Picture().Width();
+  state.counters["shown_width"] = screen.image->Picture().DestRect().Width();
+}
+BENCHMARK(ShowFullSize)->Unit(benchmark::kMillisecond);
+
+void ClockStep(benchmark::State& state) {
+  const int from = static_cast<int>(state.range(0));
+  RESDATFILE data(Data().path);
+  TestDriver driver;
+  auto* form = new TForm(&driver.App());
+  auto* clock = new CClock(form, data);
+  clock->SetClockSize(96);
+  int reads = 0;
+  std::int64_t steps = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    clock->SetFraction(from / 60.0f);
+    const int before = clock->BitmapLoads();
+    state.ResumeTiming();
+    clock->SetFraction((from - 1) / 60.0f);
+    reads += clock->BitmapLoads() - before;
+    ++steps;
+  }
+  state.counters["tile_reads"] = steps ? static_cast<double>(reads) / steps : 0;
+  delete form;
+}
+BENCHMARK(ClockStep)->Arg(60)->Arg(59)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace kalmira
+
+BENCHMARK_MAIN();
