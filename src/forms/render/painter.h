@@ -88,7 +88,9 @@ class Bitmap {
 };
 
 // A font as the window library names it. Height < 0 is the character height in pixels;
-// Height > 0 the cell height (ascent + descent); Size is points at 96 dpi.
+// Height > 0 the cell height (ascent + descent); 0 the default, 11 pixels; Size is points at
+// 96 dpi. "Times New Roman" is drawn in Liberation Serif, "Courier New" in Liberation Mono,
+// every other name ("Arial", "MS Sans Serif", ...) in Liberation Sans.
 struct FontSpec {
   AnsiString Name = "MS Sans Serif";
   int Height = -11;
@@ -172,7 +174,9 @@ class Painter {
 
   void SetFont(const FontSpec& f);
   const FontSpec& Font() const;
-  // Text in the current font; (x, y) is the top-left of the text cell.
+  // Text in the current font; (x, y) is the top-left of the text cell, the baseline lies at
+  // y + ascent. Windows-1250 bytes; control characters take no room and draw nothing.
+  // TextExtent: the sum of the advances by the cell height (ascent + descent).
   void TextOut(int x, int y, const AnsiString& text, TColor c);
   void TextOut(int x, int y, const AnsiString& text) { TextOut(x, y, text, Font().Color); }
   TextSize TextExtent(const AnsiString& text);
