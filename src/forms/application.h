@@ -121,9 +121,9 @@ class TScreen : public TComponent {
   void SetCursor(TCursor c);
   TForm* ActiveForm() const;
   int FormCount() const;
+  TApplication* App() const;
 
  private:
-  TApplication* App() const;
   TApplication* app_;
   TCursor cursor_ = crDefault;
 };

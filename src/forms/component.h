@@ -7,6 +7,10 @@
 
 namespace kalmira {
 
+class TControl;
+class TWinControl;
+class TForm;
+
 class TObject {
  public:
   virtual ~TObject() = default;
@@ -66,9 +70,5 @@ class TComponent : public TObject {
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   bool destroying_ = false;
 };
-
-class TControl;
-class TWinControl;
-class TForm;
 
 }  // namespace kalmira

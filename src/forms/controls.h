@@ -112,6 +112,12 @@ class TControl : public TComponent {
   virtual void MouseLeave() {}
   // Whether a press and release on it make a click.
   virtual bool ClicksOnRelease() const { return true; }
+  // A push button (for the form's Enter and Escape), without typeid.
+  virtual class TButton* AsButton() { return nullptr; }
+  // Something the control shows above the whole form (a dropped-down list): painted in the
+  // overlay's own coordinates; mouse kind 0 move, 1 press, 2 release.
+  virtual void PaintOverlay(TCanvas& canvas, const Rect& r) {}
+  virtual void OverlayMouse(int kind, int x, int y) {}
 
  protected:
   virtual void Resized();

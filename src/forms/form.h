@@ -1,5 +1,7 @@
 #pragma once
 // TForm: a top-level window (or, parented, a plain container).
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "forms/controls.h"
@@ -7,6 +9,7 @@
 namespace kalmira {
 
 class TButton;
+class TApplication;
 
 class TForm : public TWinControl {
  public:
@@ -117,6 +120,10 @@ class TForm : public TWinControl {
   void PaintFrameRect(render::Painter& p, const Rect& r);
   void ForgetControl(TControl* c);
   void StartHintTimer();
+  bool CloseModal();
+  void UpdateHover(int x, int y);
+  TApplication* app_ = nullptr;
+  std::uint64_t focusGen_ = 0;
 
   TBorderStyle borderStyle_ = bsSizeable;
   int borderWidth_ = 0;

@@ -68,6 +68,7 @@ class TButton : public TButtonControl {
   void Click() override;
   bool WantsReturn() const override { return true; }
   void Paint(TCanvas& canvas) override;
+  TButton* AsButton() override { return this; }
 
  private:
   bool default_ = false, cancel_ = false;
@@ -110,6 +111,7 @@ class TRadioButton : public TButtonControl {
 class TEdit : public TWinControl {
  public:
   explicit TEdit(TComponent* owner);
+  ~TEdit() override;
   AnsiString ClassName() const override { return "TEdit"; }
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool v) { readOnly_ = v; Invalidate(); }
@@ -186,6 +188,8 @@ class TComboBox : public TWinControl {
   void ListClicked(int item);
   int ListHighlight() const { return highlight_; }
   int ItemHeight() const;
+  void PaintOverlay(TCanvas& canvas, const Rect& r) override { PaintList(canvas, r); }
+  void OverlayMouse(int kind, int x, int y) override;
 
  private:
   void UserSelect(int i);

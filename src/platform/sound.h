@@ -44,5 +44,8 @@ std::shared_ptr<const PcmSound> DecodeWavFile(const char* path);
 // or started (background), 0 when not. The module argument is not used.
 int PlaySoundA(const char* sound, void* module, std::uint32_t flags);
 int sndPlaySoundA(const char* file, std::uint32_t flags);
+// The same for a WAV image of known size: nothing past `size` is read, whatever the image's
+// header claims. Prefer it where the size is known.
+int PlaySoundMemory(const void* data, std::size_t size, std::uint32_t flags);
 
 }  // namespace kalmira

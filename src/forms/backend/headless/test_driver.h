@@ -121,6 +121,7 @@ class TestDriver {
   std::vector<std::string> failures_;
   std::vector<MessageBoxRecord> boxes_;
   std::int64_t lastInputMs_ = 0;
+  int hookDepth_ = 0;  // inside a responder: input is only queued
 };
 
 }  // namespace kalmira

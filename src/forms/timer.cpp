@@ -1,0 +1,100 @@
+#include "forms/timer.h"
+
+#include <vector>
+
+#include "forms/application.h"
+
+namespace kalmira {
+
+TimerQueue::Id TimerQueue::Create() { return next_++; }
+
+void TimerQueue::Start(Id id, std::int64_t now, int intervalMs, std::function<void()> fire) {
+  Stop(id);
+  Entry e;
+  e.interval = intervalMs < 1 ? 1 : intervalMs;
+  e.due = now + e.interval;
+  e.phase = ++phases_;
+  e.fire = std::move(fire);
+  byDue_[{e.due, id}] = e.phase;
+  entries_[id] = std::move(e);
+}
+
+void TimerQueue::Stop(Id id) {
+  auto it = entries_.find(id);
+  if (it == entries_.end()) return;
+  byDue_.erase({it->second.due, id});
+  entries_.erase(it);
+}
+
+bool TimerQueue::Active(Id id) const { return entries_.count(id) != 0; }
+
+std::optional<std::int64_t> TimerQueue::NextDue() const {
+  if (byDue_.empty()) return std::nullopt;
+  return byDue_.begin()->first.first;
+}
+
+int TimerQueue::RunDue(std::int64_t now) {
+  // Only what is due when the pass starts fires in it.
+  struct Due {
+    Id id;
+    std::uint64_t phase;
+  };
+  std::vector<Due> due;
+  for (auto& [key, phase] : byDue_) {
+    if (key.first > now) break;
+    due.push_back({key.second, phase});
+  }
+  int fired = 0;
+  for (const Due& d : due) {
+    auto it = entries_.find(d.id);
+    if (it == entries_.end() || it->second.phase != d.phase) continue;  // stopped or restarted
+    Entry& e = it->second;
+    byDue_.erase({e.due, d.id});
+    // Ticks missed during a hold-up collapse into this one; the phase stays.
+    do e.due += e.interval;
+    while (e.due <= now);
+    byDue_[{e.due, d.id}] = e.phase;
+    auto fire = e.fire;  // the handler may stop, restart or free its timer
+    ++fired;
+    if (fire) fire();
+  }
+  return fired;
+}
+
+// ---- TTimer ---------------------------------------------------------------------------
+TTimer::TTimer(TComponent* owner) : TComponent(owner) { Update(); }
+
+TTimer::~TTimer() {
+  MarkDestroying();
+  if (app_ && id_) app_->Timers().Stop(id_);
+}
+
+void TTimer::SetEnabled(bool v) {
+  if (v == enabled_) return;
+  enabled_ = v;
+  Update();
+}
+
+void TTimer::SetInterval(int ms) {
+  if (ms < 0) ms = 0;
+  if (ms == interval_) return;
+  interval_ = ms;
+  Update();
+}
+
+void TTimer::Update() {
+  if (app_ && id_) app_->Timers().Stop(id_);
+  if (!enabled_ || interval_ <= 0) return;
+  if (app_ != Application || !id_) {
+    app_ = Application;
+    id_ = app_->Timers().Create();
+  }
+  TAliveToken alive = AliveToken();
+  app_->Timers().Start(id_, app_->NowMs(), interval_, [this, alive] {
+    if (alive.expired() || !OnTimer) return;
+    auto h = OnTimer;
+    h(this);
+  });
+}
+
+}  // namespace kalmira
