@@ -61,7 +61,7 @@ int MulDiv(long long a, long long b, long long c) {
   long long n = a * b;
   long long q = (std::llabs(n) * 2 + std::llabs(c)) / (2 * std::llabs(c));
   if ((n < 0) != (c < 0)) q = -q;
-  return static_cast<int>(std::clamp<long long>(q, INT32_MIN, INT32_MAX));
+  return static_cast<int>(std::clamp<long long>(q, -INT32_MAX, INT32_MAX));  // negatable
 }
 
 // Device coordinates stay within +-2^29, so widths and sums of two never overflow an int.

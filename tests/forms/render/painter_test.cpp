@@ -62,6 +62,9 @@ TEST(FontSpecTest, SizeAndHeightFollowNinetySixDpi) {
   EXPECT_EQ(f.Height, -11);
   f.Height = 20;  // a cell height gives a negative size, as on the platform
   EXPECT_EQ(f.Size(), -15);
+  f.SetSize(INT_MIN);  // saturates instead of overflowing
+  EXPECT_GT(f.Height, 0);
+  EXPECT_LT(f.Size(), 0);
 }
 
 class PainterClip : public ::testing::Test {
