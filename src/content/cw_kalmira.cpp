@@ -4,7 +4,24 @@
 
 namespace kalmira {
 
+namespace {
+
+// prefix + body + suffix in one allocation: the loader builds thousands of names.
+AnsiString Wrap(std::string_view prefix, const AnsiString& body, std::string_view suffix) {
+  std::string s;
+  s.reserve(prefix.size() + body.size() + suffix.size());
+  s.append(prefix).append(body.view()).append(suffix);
+  return AnsiString(std::move(s));
+}
+
+}  // namespace
+
 void CCwKalmira::Clear() { *this = CCwKalmira(); }
+
+void CCwKalmira::AppendBackDescr(const AnsiString& text) {
+  BackDescr += ' ';
+  BackDescr += text;
+}
 
 void CCwKalmira::AddForm(const AnsiString& form) {
   Forms.push_back(form);
@@ -17,18 +34,22 @@ AnsiString CCwKalmira::GetForm(int index) const {
 }
 
 void CCwKalmira::MakePictureNames() {
-  Picture = "v:\\" + Picture + ".jpg";
-  if (!SecPicture.empty()) SecPicture = "v:\\" + SecPicture + ".jpg";
+  Picture = Wrap("v:\\", Picture, ".jpg");
+  if (!SecPicture.empty()) SecPicture = Wrap("v:\\", SecPicture, ".jpg");
 }
 
 void CCwKalmira::MakeSoundNames() {
-  Sound = "p:\\" + Sound + ".wav";
-  SecSound = "p:\\" + SecSound + ".wav";
+  Sound = Wrap("p:\\", Sound, ".wav");
+  SecSound = Wrap("p:\\", SecSound, ".wav");
 }
 
 AnsiString CCwKalmira::PhraseSound() const {
-  std::size_t end = Sound.find(".wav");
-  return Sound.substr(0, end) + " " + SecSound.substr(3);
+  const std::string_view first = Sound.view().substr(0, Sound.find(".wav"));
+  const std::string_view second = SecSound.size() > 3 ? SecSound.view().substr(3) : std::string_view();
+  std::string s;
+  s.reserve(first.size() + 1 + second.size());
+  s.append(first).append(1, ' ').append(second);
+  return AnsiString(std::move(s));
 }
 
 bool QuestionWordsFor(const AnsiString& form, AnsiString& question, AnsiString& secQuestion) {
@@ -64,6 +85,7 @@ bool QuestionWordsFor(const AnsiString& form, AnsiString& question, AnsiString& 
 AnsiString ReplaceAll(const AnsiString& text, std::string_view from, std::string_view to) {
   if (from.empty()) return text;
   std::string out;
+  out.reserve(text.size() + 2 * to.size());
   std::string_view in = text.view();
   std::size_t pos = 0;
   for (std::size_t hit; (hit = in.find(from, pos)) != std::string_view::npos; pos = hit + from.size()) {

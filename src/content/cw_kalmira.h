@@ -22,7 +22,8 @@ class CCwKalmira {
   void Clear();
   // Appends a form; the first form decides the question words.
   void AddForm(const AnsiString& form);
-  void AppendBackDescr(const AnsiString& text) { BackDescr += " " + text; }
+  // BackDescr + " " + text.
+  void AppendBackDescr(const AnsiString& text);
   // Form `index`, or empty when there is no such form.
   AnsiString GetForm(int index) const;
   void MakePictureNames();

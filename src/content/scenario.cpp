@@ -2,13 +2,77 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <cstdint>
+#include <functional>
 
 #include "content/spelled_word.h"
 #include "media/event_log.h"
 #include "media/string_manipulator.h"
 #include "platform/exe_folder.h"
+#include "text/cp1250.h"
 
 namespace kalmira {
+
+namespace {
+
+// The spelled-word text of a picture field. Fields without punctuation (the usual
+// case) only have their underscores turned into spaces, which is all the spelled word
+// would do to them; anything else goes through it.
+AnsiString PictureText(const AnsiString& field) {
+  if (field.view().find_first_of(".!?,()/|") != std::string_view::npos) return CLiterowanyWyraz(field).Text();
+  AnsiString text = field;
+  std::replace(text.bytes().begin(), text.bytes().end(), '_', ' ');
+  return text;
+}
+
+// FindEntry's answer (an entry whose name equals the name lower-cased) for the many
+// names of a resource check: an open-addressing table of (hash, entry) pairs, small
+// enough to stay in the cache, instead of a binary search over the names per lookup.
+class EntryNames {
+ public:
+  explicit EntryNames(const RESDATFILE& file) : header_(file.header) {
+    for (int b = 0; b < 256; ++b) lower_[b] = cp1250::ToLower(static_cast<unsigned char>(b));
+    std::size_t size = 16;
+    while (size < 2 * header_.size()) size *= 2;
+    mask_ = size - 1;
+    slots_.assign(size, Slot{});
+    for (std::size_t i = 0; i < header_.size(); ++i) {
+      const std::uint64_t h = Hash(header_[i].name.view());
+      std::size_t at = static_cast<std::size_t>(h) & mask_;
+      while (slots_[at].entry != 0) at = (at + 1) & mask_;
+      slots_[at] = Slot{static_cast<std::uint32_t>(h >> 32), static_cast<std::uint32_t>(i + 1)};
+    }
+  }
+  bool Has(const AnsiString& name) {
+    key_.assign(name.view());
+    for (char& c : key_) c = static_cast<char>(lower_[static_cast<unsigned char>(c)]);
+    const std::uint64_t h = Hash(key_);
+    const auto tag = static_cast<std::uint32_t>(h >> 32);
+    for (std::size_t at = static_cast<std::size_t>(h) & mask_; slots_[at].entry != 0; at = (at + 1) & mask_) {
+      if (slots_[at].tag == tag && header_[slots_[at].entry - 1].name.view() == std::string_view(key_)) return true;
+    }
+    return false;
+  }
+
+ private:
+  struct Slot {
+    std::uint32_t tag = 0;
+    std::uint32_t entry = 0;  // index + 1; 0: free
+  };
+  // Low bits pick the slot, the mixed high half is the tag (also with a 32-bit hash).
+  static std::uint64_t Hash(std::string_view s) {
+    const std::uint64_t h = std::hash<std::string_view>{}(s);
+    return (h & 0xFFFFFFFFull) | ((h * 0x9E3779B97F4A7C15ull) & 0xFFFFFFFF00000000ull);
+  }
+  const RESDATFILEHDR& header_;
+  std::vector<Slot> slots_;
+  std::size_t mask_ = 0;
+  std::string key_;
+  unsigned char lower_[256];
+};
+
+}  // namespace
 
 // ---- CBaseScenario ------------------------------------------------------------------
 
@@ -122,10 +186,10 @@ bool CThisScenario::LoadList(const AnsiString& name, int material) {
   std::vector<int> listNumbers;
   int markers = 0;
   std::vector<AnsiString> f;
-  std::string line;
+  AnsiString line;
   int lineNumber = 0;
   const std::size_t needed = material == 0 ? 5 : 7;
-  while (std::getline(ms.stream, line)) {
+  while (std::getline(ms.stream, line.bytes())) {
     ++lineNumber;
     if (line.size() > kMaxLineLength) {
       // A cut line would shift its fields (they are counted from the end).
@@ -133,8 +197,7 @@ bool CThisScenario::LoadList(const AnsiString& name, int material) {
       continue;
     }
     f.clear();
-    CStringManipulator::Tokenize(AnsiString(std::move(line)), " ", f);
-    line.clear();
+    CStringManipulator::Tokenize(line, " ", f);
     if (f.empty()) continue;
     const bool marker = std::any_of(f.begin(), f.end(), [](const AnsiString& s) { return s == "POZIOM"; });
     for (AnsiString& field : f) {
@@ -142,40 +205,43 @@ bool CThisScenario::LoadList(const AnsiString& name, int material) {
       if (cr != AnsiString::npos) field.bytes().erase(cr, 1);
     }
     if (marker) {
+      // Levels of a list tend to be alike in size: room for as many as the last one.
+      const std::size_t room = table.empty() ? 0 : table.back().Items.size();
       table.emplace_back();
+      table.back().Items.reserve(room);
       listNumbers.push_back(++markers);
       continue;
     }
     const std::size_t n = f.size();
     if (n < needed) continue;
 
-    CCwKalmira item;
-    if (material == 0) {
-      item.AddForm(f[n - 5]);
-      item.AppendBackDescr(f[n - 4]);
-      item.Picture = CLiterowanyWyraz(f[n - 3]).Text();
-      item.Question = f[n - 2];
-      item.Sound = f[n - 5];
-      item.SecSound = f[n - 4];
-    } else {
-      item.AddForm(f[n - 6]);
-      item.AddForm(f[n - 5]);
-      item.Picture = CLiterowanyWyraz(f[n - 4]).Text();
-      item.SecPicture = CLiterowanyWyraz(f[n - 3]).Text();
-      item.Sound = f[n - 6];
-      item.SecSound = f[n - 5];
-      item.Question = f[n - 2];
-      item.SecQuestion = f[n - 1];
-    }
-    item.MakePictureNames();
-    item.MakeSoundNames();
     if (table.empty()) {
       // Items ahead of the first marker still belong somewhere: they open level 1.
       table.emplace_back();
       listNumbers.push_back(0);
       WriteLog(kLogName, listLabel + ": zadania przed pierwszym wierszem POZIOM tworzą poziom 1."_cp);
     }
-    table.back().AddItem(item);
+    // Built in place: an item is nine texts, too many to move around.
+    CCwKalmira& item = table.back().Items.emplace_back();
+    if (material == 0) {
+      item.AddForm(f[n - 5]);
+      item.AppendBackDescr(f[n - 4]);
+      item.Picture = PictureText(f[n - 3]);
+      item.Question = std::move(f[n - 2]);
+      item.Sound = std::move(f[n - 5]);
+      item.SecSound = std::move(f[n - 4]);
+    } else {
+      item.AddForm(f[n - 6]);
+      item.AddForm(f[n - 5]);
+      item.Picture = PictureText(f[n - 4]);
+      item.SecPicture = PictureText(f[n - 3]);
+      item.Sound = std::move(f[n - 6]);
+      item.SecSound = std::move(f[n - 5]);
+      item.Question = std::move(f[n - 2]);
+      item.SecQuestion = std::move(f[n - 1]);
+    }
+    item.MakePictureNames();
+    item.MakeSoundNames();
   }
 
   // The draw cannot serve a level without items: such levels are left out.
@@ -196,6 +262,7 @@ bool CThisScenario::LoadList(const AnsiString& name, int material) {
 }
 
 void CThisScenario::CheckResources() {
+  EntryNames entries(DataFile);
   AnsiString report;
   for (const auto& table : Levels) {
     for (std::size_t li = 0; li < table.size(); ++li) {
@@ -203,9 +270,9 @@ void CThisScenario::CheckResources() {
       for (int ii = 0; ii < level.Count(); ++ii) {
         const CCwKalmira& item = level.GetItem(ii);
         auto check = [&](const AnsiString& name, AnsiString (*alternative)(const AnsiString&)) {
-          if (DataFile.FindEntry(name) >= 0) return;
+          if (entries.Has(name)) return;
           AnsiString alt = alternative(name);
-          if (DataFile.FindEntry(alt) >= 0) return;
+          if (entries.Has(alt)) return;
           report += "\nPoziom: " + IntToStr(static_cast<long long>(li) + 1) + "\t" + IntToStr(ii + 1) + ":\t" + alt;
         };
         check(item.Picture, AlternativePictureName);
