@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "content/scenario.h"
+#include "content/spelled_word.h"
 #include "content_fixture.h"
 
 using namespace kalmira;
@@ -172,6 +173,21 @@ TEST_F(ListLogTest, LoadingAgainReplacesTheTable) {
   EXPECT_EQ(s->Levels[0][0].Count(), 1);
 }
 
+TEST_F(ListLogTest, PictureFieldsAreSpelledWords) {
+  const char* fields[] = {"czerwone_jablko", "a.b", "(duży)_kot!", "z|w/v", "ż,ó_ł", "plain", "_x_"};
+  std::string list = "POZIOM 1\n";
+  for (const char* field : fields) list += std::string("czerwony kot ") + field + " jaki? x\n";
+  AddList("qel_Kalmira.txt", list);
+  auto s = MakeScenario();
+  ASSERT_TRUE(s->LoadList("qel_Kalmira.txt", 0));
+  ASSERT_EQ(s->Levels[0].size(), 1u);
+  ASSERT_EQ(s->Levels[0][0].Count(), static_cast<int>(std::size(fields)));
+  for (int i = 0; i < s->Levels[0][0].Count(); ++i) {
+    AnsiString field = AnsiString::FromUtf8(fields[i]);
+    EXPECT_EQ(s->Levels[0][0].GetItem(i).Picture, "v:\\" + CLiterowanyWyraz(field).Text() + ".jpg") << fields[i];
+  }
+}
+
 // ---- resource check -----------------------------------------------------------------
 
 using CheckResourcesTest = kalmira::testing::ContentTest;
@@ -203,6 +219,18 @@ TEST_F(CheckResourcesTest, ReportsWhatNeitherNameFinds) {
       "Poziom: 1\t1:\twav\\przymiotniki\\kot.wav\r\n";
   ASSERT_GE(log.size(), expected.size());
   EXPECT_EQ(log.substr(log.size() - expected.size()), expected);
+}
+
+TEST_F(CheckResourcesTest, NamesMatchWithoutRegardToWindows1250Case) {
+  AddList("qel_Kalmira.txt", "POZIOM 1\nżółty ŁABĘDŹ żółty_łabędź jaki? x\n");
+  AddList("qel_KalmiraRzecz.txt", "");
+  for (const char* name : {R"(V:\ŻÓŁTY ŁABĘDŹ.JPG)", R"(p:\Żółty.wav)", R"(wav\przymiotniki\łabędź.wav)",
+                           R"(P:\ŻÓŁTY łabędź.WAV)"})
+    AddEntry(name);
+  auto s = MakeScenario();
+  ASSERT_TRUE(s->LoadContent());
+  s->CheckResources();
+  EXPECT_EQ(LogMessages().back(), "Lista brakujących zasobów:");
 }
 
 TEST_F(CheckResourcesTest, EverythingPresentStillWritesTheHeading) {
