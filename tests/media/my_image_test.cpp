@@ -1,0 +1,224 @@
+#include "media/my_image.h"
+
+#include <gtest/gtest.h>
+
+#include "forms/backend/headless/test_driver.h"
+#include "forms/form.h"
+#include "media/picture_fixtures.h"
+#include "media/resdat_writer.h"
+#include "platform/temp_folder.h"
+#include "support/golden.h"
+
+namespace kalmira {
+namespace {
+
+using testpics::AsString;
+
+class MyImage : public ::testing::Test {
+ protected:
+  MyImage() {
+    d.OnFailure = [](const std::string& m) { ADD_FAILURE() << m; };
+    ResDatWriter w;
+    w.Add("fot\\pies.jpg", 255, AsString(testpics::QuadrantJpeg(4, 4)));
+    w.Add("fot\\zielony.jpg", 255, AsString(testpics::QuadrantJpeg(4, 4)));
+    w.Add("fot\\duzy.jpg", 255, AsString(testpics::QuadrantJpeg(1600, 1200)));
+    auto broken = testpics::QuadrantJpeg(64, 64);
+    broken.resize(broken.size() / 2);
+    w.Add("fot\\broken.jpg", 255, AsString(broken));
+    std::string error;
+    EXPECT_TRUE(w.WriteFile(ModulePath(tmp / "q.dat"), error)) << error;
+    data = std::make_unique<RESDATFILE>(ModulePath(tmp / "q.dat"));
+    form = new TForm(&d.App());
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(0, 0, 1024, 700);
+    parent = new TPanel(form);
+    parent->SetParent(form);
+    parent->SetBevelOuter(bvNone);
+    parent->SetBounds(0, 0, 1024, 700);
+    image = new TMyImage(parent);
+  }
+  ~MyImage() override { delete form; }
+
+  TestDriver d;
+  kalmira::testing::TempFolder tmp;
+  std::unique_ptr<RESDATFILE> data;
+  TForm* form;
+  TPanel* parent;
+  TMyImage* image;
+};
+
+TEST_F(MyImage, SizesItselfFromTheParentWithThePictureInsetByTheFrame) {
+  struct Case {
+    int w, h, frame, side, top, left;
+  } cases[] = {
+      {1024, 700, 8, 341, 87, 341},
+      {1024, 768, 8, 341, 96, 341},
+      {100, 80, 0, 33, 10, 33},  // narrower than 128: no frame, the picture fills it
+      {1280, 1024, 10, 426, 128, 427},
+  };
+  for (const Case& c : cases) {
+    parent->SetBounds(0, 0, c.w, c.h);
+    image->resize();
+    EXPECT_EQ(image->FrameWidth(), c.frame) << c.w;
+    EXPECT_EQ(image->BoundsRect(), Rect::XYWH(c.left, c.top, c.side, c.side)) << c.w;
+    EXPECT_EQ(image->Frame().BoundsRect(), Rect::XYWH(0, 0, c.side, c.side)) << c.w;
+    EXPECT_EQ(image->Picture().BoundsRect(), Rect::XYWH(c.frame, c.frame, c.side - 2 * c.frame, c.side - 2 * c.frame))
+        << c.w;
+  }
+}
+
+TEST_F(MyImage, AccessorsKeepThePictureInset) {
+  image->setWidth(200);  // square
+  EXPECT_EQ(image->getWidth(), 200);
+  EXPECT_EQ(image->getHeight(), 200);
+  image->setHeight(150);  // height alone
+  EXPECT_EQ(image->getWidth(), 200);
+  EXPECT_EQ(image->Picture().BoundsRect(), Rect::XYWH(8, 8, 184, 134));
+  image->setLeft(5);
+  image->setTop(6);
+  EXPECT_EQ(image->BoundsRect(), Rect::XYWH(5, 6, 200, 150));
+  EXPECT_EQ(image->Picture().BoundsRect(), Rect::XYWH(8, 8, 184, 134));
+
+  image->setWidthProportion(0.5f);
+  image->setTopProportion(0.25f);
+  EXPECT_EQ(image->getWidth(), 200);  // only at the next resize
+  image->resize();
+  EXPECT_EQ(image->BoundsRect(), Rect::XYWH(256, 175, 512, 512));
+  image->setPosition();
+  EXPECT_EQ(image->BoundsRect(), Rect::XYWH(256, 175, 512, 512));
+  image->init();  // shares back to their defaults
+  EXPECT_EQ(image->BoundsRect(), Rect::XYWH(341, 87, 341, 341));
+}
+
+TEST_F(MyImage, ColourNames) {
+  struct Case {
+    AnsiString name;
+    bool colour;
+    TColor value;
+  } cases[] = {
+      {"fot\\zielony.jpg", true, 0x0DBF58},     {"a\\b\\czarny.jpg.jpg", true, 0x000000},
+      {"czarny", true, 0x000000},                {"v:\\czerwony.jpg", true, 0x0000E6},
+      {"biały.jpg"_cp, true, 0xFFFFFF},          {"fot\\żółty.jpg"_cp, true, 0x00FFFF},
+      {"szary", true, 0xC0C0C0},                 {"popielaty.jpg", true, 0xD2D2D2},
+      {"brązowy"_cp, true, 0x005295},            {"x\\pomarańczowy.jpg"_cp, true, 0x1A98FF},
+      {"fot\\Zielony.jpg", false, 0},            {"fot\\zielony.JPG", false, 0},
+      {"zielony.jpeg", false, 0},                {"ciemnozielony.jpg", false, 0},
+      {"fot\\pies.jpg", false, 0},               {"zielony\\pies.jpg", false, 0},
+      {"", false, 0},
+  };
+  for (const Case& c : cases) {
+    image->Free();
+    const TColor own = image->FillColor();
+    EXPECT_EQ(image->changeColor(c.name), c.colour) << c.name;
+    EXPECT_EQ(image->FillColor(), c.colour ? c.value : own) << c.name;
+  }
+}
+
+TEST_F(MyImage, LoadingFromTheDataFile) {
+  EXPECT_TRUE(image->LoadJpgFromResDat("FOT\\Pies.JPG", *data));
+  EXPECT_TRUE(image->Picture().Visible());
+  EXPECT_EQ(image->Picture().Picture().Width(), 4);
+
+  // A colour name wins over an entry of that name.
+  EXPECT_FALSE(image->LoadJpgFromResDat("fot\\zielony.jpg", *data));
+  EXPECT_FALSE(image->Picture().Visible());
+  EXPECT_EQ(image->FillColor(), 0x0DBF58u);
+  // Not a colour name (case counts there), but found in the data file (case does not).
+  EXPECT_TRUE(image->LoadJpgFromResDat("fot\\Zielony.jpg", *data));
+  EXPECT_EQ(image->FillColor(), 0x0DBF58u) << "a picture does not reset the swatch colour";
+  image->Free();
+  EXPECT_EQ(image->FillColor(), image->Color());
+  EXPECT_FALSE(image->Picture().Visible());
+
+  for (const char* name : {"fot\\kot.jpg", "fot\\broken.jpg", "fot/pies.jpg"}) {
+    ASSERT_TRUE(image->LoadJpgFromResDat("fot\\pies.jpg", *data));
+    EXPECT_FALSE(image->LoadJpgFromResDat(name, *data)) << name;
+    EXPECT_FALSE(image->Picture().Visible()) << name;
+  }
+  RESDATFILE failed(ModulePath(tmp / "missing.dat"));
+  EXPECT_FALSE(image->LoadJpgFromResDat("fot\\pies.jpg", failed));
+}
+
+TEST_F(MyImage, ALargePictureIsShownShrunkToFitItsArea) {
+  // 1600 x 1200 into a 325 x 325 picture: decoded at 1/4 (400 x 300, 1/8 would leave 200),
+  // then shrunk to 325 x 243 from the top-left.
+  ASSERT_TRUE(image->LoadJpgFromResDat("fot\\duzy.jpg", *data));
+  const render::Bitmap& shown = image->Picture().Picture().Bitmap();
+  EXPECT_EQ(shown.Width(), 325);
+  EXPECT_EQ(shown.Height(), 243);
+  EXPECT_EQ(image->Picture().DestRect(), Rect::XYWH(0, 0, 325, 243));
+  // The quadrants are still where they were.
+  auto near = [](std::uint32_t px, int r, int g, int b) {
+    return std::abs(int(px & 0xFF) - r) < 20 && std::abs(int((px >> 8) & 0xFF) - g) < 20 &&
+           std::abs(int((px >> 16) & 0xFF) - b) < 20;
+  };
+  EXPECT_TRUE(near(shown.At(20, 20), 220, 0, 0));
+  EXPECT_TRUE(near(shown.At(300, 20), 0, 200, 0));
+  EXPECT_TRUE(near(shown.At(20, 220), 0, 0, 210));
+  EXPECT_TRUE(near(shown.At(300, 220), 255, 255, 255));
+}
+
+TEST_F(MyImage, LoadingFromDisk) {
+  const AnsiString jpg = ModulePath(tmp.Write("p/dom.jpg", AsString(testpics::QuadrantJpeg(8, 6))));
+  const AnsiString bmp = ModulePath(tmp.Write("p/dom.bmp", AsString(testpics::SolidBmp(5, 5, {9, 9, 9}))));
+  const AnsiString bad = ModulePath(tmp.Write("p/bad.jpg", "\xFF\xD8\xFF broken"));
+  EXPECT_TRUE(image->LoadFromFile(jpg));
+  EXPECT_EQ(image->Picture().Picture().Width(), 8);
+  EXPECT_TRUE(image->Picture().Visible());
+  EXPECT_TRUE(image->LoadFromFile(bmp));
+  EXPECT_EQ(image->Picture().Picture().Width(), 5);
+  EXPECT_FALSE(image->LoadFromFile(bad));
+  EXPECT_FALSE(image->Picture().Visible());
+  EXPECT_FALSE(image->LoadFromFile(ModulePath(tmp / "p\\none.jpg")));
+  // A colour name counts before the disk is asked.
+  EXPECT_FALSE(image->LoadFromFile(ModulePath(tmp / "p\\czarny.jpg")));
+  EXPECT_EQ(image->FillColor(), 0u);
+}
+
+TEST_F(MyImage, ClickingThePictureMarksIt) {
+  form->Show();
+  ASSERT_TRUE(image->LoadJpgFromResDat("fot\\pies.jpg", *data));
+  EXPECT_FALSE(image->Clicked());
+  ASSERT_TRUE(d.Click(&image->Picture()));
+  EXPECT_TRUE(image->Clicked());
+  image->init();
+  EXPECT_FALSE(image->Clicked());
+}
+
+TEST_F(MyImage, NeedsAWindowedOwner) {
+  EXPECT_THROW(TMyImage{&d.App()}, std::invalid_argument);
+  EXPECT_THROW(TMyImage{nullptr}, std::invalid_argument);
+}
+
+// Golden pictures: a picture, a colour swatch and an empty control.
+class MyImageLooks : public MyImage {
+ protected:
+  render::Bitmap Draw() {
+    form->SetBounds(0, 0, 256, 216);
+    parent->SetBounds(0, 0, 256, 216);
+    parent->SetColor(clWhite);
+    image->setWidthProportion(0.75f);
+    image->setTopProportion(0.05f);
+    image->resize();
+    form->Show();
+    return form->RenderFull();
+  }
+};
+
+TEST_F(MyImageLooks, Picture) {
+  ASSERT_TRUE(image->LoadJpgFromResDat("fot\\duzy.jpg", *data));
+  kalmira::testing::ExpectMatchesGolden(Draw(), "my_image_picture", {.tolerance = 3, .maxDifferingPixels = 0});
+}
+
+TEST_F(MyImageLooks, ColourSwatch) {
+  ASSERT_FALSE(image->LoadJpgFromResDat("fot\\pomarańczowy.jpg"_cp, *data));
+  kalmira::testing::ExpectMatchesGolden(Draw(), "my_image_swatch");
+}
+
+TEST_F(MyImageLooks, Empty) {
+  image->Free();
+  kalmira::testing::ExpectMatchesGolden(Draw(), "my_image_empty");
+}
+
+}  // namespace
+}  // namespace kalmira
