@@ -90,10 +90,11 @@ void TTimer::Update() {
     id_ = app_->Timers().Create();
   }
   TAliveToken alive = AliveToken();
-  app_->Timers().Start(id_, app_->NowMs(), interval_, [this, alive] {
+  TApplication* app = app_;
+  app_->Timers().Start(id_, app_->NowMs(), interval_, [this, alive, app] {
     if (alive.expired() || !OnTimer) return;
     auto h = OnTimer;
-    h(this);
+    app->Guarded(this, [&] { h(this); });
   });
 }
 

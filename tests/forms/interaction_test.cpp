@@ -1,0 +1,381 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "forms/forms.h"
+#include "forms_test_support.h"
+
+namespace kalmira {
+namespace {
+
+using testing_support::DriverTest;
+
+class FormTest : public DriverTest {
+ protected:
+  FormTest() {
+    form = new TForm(&d.App());
+    form->SetBounds(0, 0, 400, 300);
+  }
+  template <class T>
+  T* Add(const char* name, int left, int top, TWinControl* parent = nullptr) {
+    auto* c = new T(form);
+    c->SetName(name);
+    c->SetParent(parent ? parent : form);
+    c->SetLeft(left);
+    c->SetTop(top);
+    return c;
+  }
+  void TearDown() override {
+    delete form;
+    DriverTest::TearDown();
+  }
+  TForm* form;
+  std::vector<std::string> log;
+};
+
+TEST_F(FormTest, TabMovesFocusInTabOrderWithExitBeforeEnter) {
+  auto* a = Add<TEdit>("A", 10, 10);
+  auto* b = Add<TCheckBox>("B", 10, 40);
+  auto* hidden = Add<TEdit>("Hidden", 10, 70);
+  hidden->Hide();
+  auto* c = Add<TButton>("C", 10, 100);
+  auto* off = Add<TEdit>("Off", 10, 130);
+  off->SetEnabled(false);
+  for (TWinControl* w : std::vector<TWinControl*>{a, b, c}) {
+    w->OnEnter = [&, w](TObject*) { log.push_back("enter " + w->Name().ToUtf8()); };
+    w->OnExit = [&, w](TObject*) { log.push_back("exit " + w->Name().ToUtf8()); };
+  }
+  form->Show();  // the first control gets focus
+  d.PressKey(VK_TAB);
+  d.PressKey(VK_TAB);
+  d.PressKey(VK_TAB);  // round to the first, skipping the hidden and the disabled one
+  d.PressKey(VK_TAB, ssShift);
+  EXPECT_EQ(log, (std::vector<std::string>{"enter A", "exit A", "enter B", "exit B", "enter C", "exit C", "enter A",
+                                           "exit A", "enter C"}));
+  EXPECT_TRUE(c->Focused());
+}
+
+TEST_F(FormTest, AnExitHandlerThatKeepsFocusStopsTheMove) {
+  auto* a = Add<TEdit>("A", 10, 10);
+  auto* b = Add<TEdit>("B", 10, 40);
+  a->OnExit = [&](TObject*) {
+    if (a->Text() != "ok") a->SetFocus();
+  };
+  form->Show();
+  d.Click(b);
+  EXPECT_TRUE(a->Focused());
+  d.Type(a, "ok");
+  d.Click(b);
+  EXPECT_TRUE(b->Focused());
+}
+
+TEST_F(FormTest, TypingEditsAtTheCaret) {
+  auto* e = Add<TEdit>("E", 10, 10);
+  int changes = 0;
+  e->OnChange = [&](TObject*) { ++changes; };
+  form->Show();
+  d.Type(e, "acd");
+  d.PressKey(VK_LEFT);
+  d.PressKey(VK_LEFT);
+  d.TypeText("b");        // abcd
+  d.PressKey(VK_END);
+  d.PressKey(VK_BACK);    // abc
+  d.PressKey(VK_HOME);
+  d.PressKey(VK_DELETE);  // bc
+  d.PressKey(VK_HOME);
+  d.PressKey(VK_BACK);    // nothing before the caret
+  d.PressKey(VK_END);
+  d.PressKey(VK_DELETE);  // nothing after it
+  EXPECT_EQ(e->Text(), AnsiString("bc"));
+  EXPECT_EQ(changes, 6);
+  e->SetReadOnly(true);
+  d.TypeText("x");
+  d.PressKey(VK_BACK);
+  EXPECT_EQ(e->Text(), AnsiString("bc"));
+  e->SetReadOnly(false);
+  e->SetMaxLength(3);
+  d.TypeText("xyz");
+  EXPECT_EQ(e->Text(), AnsiString("bcx"));
+  // Windows-1250 letters go in as they are.
+  d.Type(e, "źle"_cp);
+  EXPECT_EQ(e->Text(), AnsiString("źle"_cp));
+}
+
+TEST_F(FormTest, SpaceTogglesCheckBoxesAndArrowsWalkRadioButtons) {
+  auto* ck = Add<TCheckBox>("Ck", 10, 10);
+  int ckClicks = 0;
+  ck->OnClick = [&](TObject*) { ++ckClicks; };
+  auto* box = Add<TGroupBox>("G", 10, 40);
+  auto* r1 = Add<TRadioButton>("R1", 8, 16, box);
+  auto* r2 = Add<TRadioButton>("R2", 8, 36, box);
+  auto* other = Add<TRadioButton>("R3", 10, 200);  // another container: its own choice
+  other->SetChecked(true);
+  form->Show();
+  d.PressKey(VK_SPACE);
+  EXPECT_TRUE(ck->Checked());
+  d.PressKey(VK_SPACE);
+  EXPECT_FALSE(ck->Checked());
+  EXPECT_EQ(ckClicks, 2);
+  d.Click(r1);
+  EXPECT_TRUE(r1->Checked());
+  d.PressKey(VK_DOWN);
+  EXPECT_TRUE(r2->Focused());
+  EXPECT_TRUE(r2->Checked());
+  EXPECT_FALSE(r1->Checked());
+  EXPECT_TRUE(other->Checked());
+  // Setting Checked in code runs OnClick too, as the platform does.
+  ck->SetChecked(true);
+  EXPECT_EQ(ckClicks, 3);
+}
+
+TEST_F(FormTest, ComboBoxArrowsAndTheDroppedListChangeTheSelection) {
+  auto* cb = Add<TComboBox>("CB", 10, 10);
+  cb->SetStyle(csDropDownList);
+  cb->SetItems({"wolne", "normalne", "szybkie"});
+  cb->SetItemIndex(1);
+  std::vector<int> changes;
+  cb->OnChange = [&](TObject*) { changes.push_back(cb->ItemIndex()); };
+  form->Show();
+  d.PressKey(VK_DOWN);
+  d.PressKey(VK_DOWN);  // stays at the last
+  d.PressKey(VK_UP);
+  EXPECT_EQ(changes, (std::vector<int>{2, 1}));
+  EXPECT_EQ(cb->Text(), AnsiString("normalne"));
+  d.Click(cb);
+  ASSERT_TRUE(cb->DroppedDown());
+  Rect list = form->CurrentOverlay().rect;
+  int row = cb->ItemHeight();
+  d.MouseDown(form, list.left + 5, list.top + 1 + row / 2);
+  d.MouseUp(form, list.left + 5, list.top + 1 + row / 2);
+  EXPECT_FALSE(cb->DroppedDown());
+  EXPECT_EQ(cb->ItemIndex(), 0);
+  cb->SetItemIndex(7);
+  EXPECT_EQ(cb->ItemIndex(), -1);
+}
+
+TEST_F(FormTest, AnUpDownClickStepsItsEditAndStopsAtTheEnds) {
+  auto* e = Add<TEdit>("EPoziom", 10, 10);
+  auto* ud = Add<TUpDown>("UDPoziom", 135, 10);
+  ud->SetMin(1);
+  ud->SetMax(3);
+  ud->SetAssociate(e);
+  ud->SetPosition(2);
+  std::vector<TUDBtnType> clicks;
+  ud->OnClick = [&](TObject*, TUDBtnType b) { clicks.push_back(b); };
+  form->Show();
+  EXPECT_EQ(e->Text(), AnsiString("2"));
+  Point o = ud->FormOrigin();
+  auto clickArrow = [&](bool up) {
+    int x = o.x + ud->Width() / 2, y = o.y + (up ? 3 : ud->Height() - 3);
+    d.MouseDown(form, x, y);
+    d.MouseUp(form, x, y);
+  };
+  clickArrow(true);
+  clickArrow(true);
+  EXPECT_EQ(e->Text(), AnsiString("3"));
+  EXPECT_EQ(ud->Position(), 3);
+  // Typed text is where the next step starts.
+  d.Type(e, "2");
+  clickArrow(false);
+  clickArrow(false);
+  EXPECT_EQ(e->Text(), AnsiString("1"));
+  // The edit's own arrow keys step it too.
+  d.PressKey(VK_UP);
+  EXPECT_EQ(e->Text(), AnsiString("2"));
+  EXPECT_EQ(clicks, (std::vector<TUDBtnType>{btNext, btNext, btPrev, btPrev, btNext}));
+  ud->SetPosition(99);
+  EXPECT_EQ(ud->Position(), 3);
+}
+
+TEST_F(FormTest, DisabledAndHiddenControlsTakeNoInput) {
+  auto* b = Add<TButton>("B", 10, 10);
+  auto* sb = Add<TSpeedButton>("SB", 10, 50);
+  auto* p = Add<TPanel>("P", 100, 100);
+  auto* inner = Add<TButton>("Inner", 5, 5, p);
+  int clicks = 0;
+  for (TControl* c : std::vector<TControl*>{b, sb, inner}) c->OnClick = [&](TObject*) { ++clicks; };
+  form->Show();
+  b->SetEnabled(false);
+  sb->SetEnabled(false);
+  p->SetEnabled(false);  // disables what it holds
+  d.Click(b);
+  d.Click(sb);
+  d.Click(inner);
+  EXPECT_EQ(clicks, 0);
+  sb->SetEnabled(true);
+  sb->Hide();
+  EXPECT_FALSE(d.Click(sb));
+  sb->Show();
+  EXPECT_TRUE(d.Click(sb));
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(FormTest, PressReleaseAndClickOfAFlatButtonComeInOrderSpacedInTime) {
+  auto* sb = Add<TSpeedButton>("PDobrze", 10, 10);
+  std::vector<std::pair<std::string, std::int64_t>> events;
+  sb->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { events.push_back({"down", d.NowMs()}); };
+  sb->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { events.push_back({"up", d.NowMs()}); };
+  sb->OnClick = [&](TObject*) { events.push_back({"click", d.NowMs()}); };
+  form->Show();
+  std::int64_t t0 = d.NowMs();
+  d.Click(form, "pdobrze");
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0], std::make_pair(std::string("down"), t0));
+  EXPECT_EQ(events[1].first, "click");
+  EXPECT_EQ(events[2], std::make_pair(std::string("up"), t0 + TestDriver::kClickHoldMs));
+  // Released outside: no click.
+  Point o = sb->FormOrigin();
+  d.MouseDown(form, o.x + 2, o.y + 2);
+  d.MouseUp(form, o.x + 300, o.y + 200);
+  EXPECT_EQ(events.size(), 5u);
+}
+
+TEST_F(FormTest, HintsShowAfterTheHoverDelayOnlyWhenTheFormShowsHints) {
+  auto* b = Add<TButton>("B", 10, 10);
+  b->SetHint("Początkowy poziom trudności."_cp);
+  form->Show();
+  d.Hover(b);
+  d.RunFor(1);
+  EXPECT_TRUE(form->ShownHint().empty());
+  form->SetShowHint(true);
+  d.MouseMove(form, 0, 0);
+  d.Hover(b);
+  d.RunFor(0.4);
+  EXPECT_TRUE(form->ShownHint().empty());
+  d.RunFor(0.2);
+  EXPECT_EQ(form->ShownHint(), AnsiString("Początkowy poziom trudności."_cp));
+  d.RunFor(3);  // hides itself after a while
+  EXPECT_TRUE(form->ShownHint().empty());
+}
+
+TEST_F(FormTest, CursorsFollowTheControlUnlessTheScreenOverridesThem) {
+  auto* e = Add<TEdit>("E", 10, 10);
+  e->SetCursor(crIBeam);
+  form->Show();
+  d.Hover(e);
+  EXPECT_EQ(d.Backend().CursorShown(), crIBeam);
+  Screen->SetCursor(crNone);  // a touch screen: no cursor anywhere
+  EXPECT_EQ(d.Backend().CursorShown(), crNone);
+  Screen->SetCursor(crDefault);
+  EXPECT_EQ(d.Backend().CursorShown(), crIBeam);
+  d.MouseMove(form, 300, 250);
+  EXPECT_EQ(d.Backend().CursorShown(), crArrow);
+}
+
+TEST_F(FormTest, KeyPreviewLetsTheFormSeeKeysFirst) {
+  auto* e = Add<TEdit>("E", 10, 10);
+  form->OnKeyDown = [&](TObject*, Word& key, TShiftState) {
+    log.push_back("form " + std::to_string(key));
+    if (key == 'Q') key = 0;
+  };
+  e->OnKeyDown = [&](TObject*, Word& key, TShiftState) { log.push_back("edit " + std::to_string(key)); };
+  form->Show();
+  d.KeyDown('A');
+  form->SetKeyPreview(true);
+  d.KeyDown('A');
+  d.KeyDown('Q');
+  EXPECT_EQ(log, (std::vector<std::string>{"edit 65", "form 65", "edit 65", "form 81"}));
+}
+
+TEST_F(DriverTest, AModalDialogInsideAModalFormReturnsItsModalResult) {
+  auto* outer = new TForm(&d.App());
+  outer->SetPosition(poScreenCenter);
+  auto* open = new TButton(outer);
+  open->SetName("Open");
+  open->SetParent(outer);
+  TModalResult inner = mrNone;
+  open->OnClick = [&](TObject*) {
+    TForm dlg(nullptr);
+    auto* ok = new TButton(&dlg);
+    ok->SetName("OK");
+    ok->SetParent(&dlg);
+    ok->SetModalResult(mrOk);
+    d.Then([&] { d.Click(&dlg, "OK"); });
+    inner = dlg.ShowModal();
+    outer->SetModalResult(mrYes);
+  };
+  d.Then([&] { d.Click(outer, "Open"); });
+  EXPECT_EQ(outer->ShowModal(), mrYes);
+  EXPECT_EQ(inner, mrOk);
+  EXPECT_FALSE(outer->Visible());
+  EXPECT_EQ((outer->Left() * 2 + outer->Width()), 1024);  // centred on the screen
+  delete outer;
+}
+
+TEST_F(DriverTest, CloseRunsOnCloseAndAModalFormCanRefuseToClose) {
+  auto* f = new TForm(&d.App());
+  int closes = 0;
+  f->OnClose = [&](TObject*, TCloseAction& a) {
+    if (++closes == 1) a = caNone;
+  };
+  d.Then([&] { f->Close(); });
+  d.Then([&] { f->Close(); }, 1);
+  EXPECT_EQ(f->ShowModal(), mrCancel);
+  EXPECT_EQ(closes, 2);
+  EXPECT_EQ(d.NowMs(), 1000);
+  delete f;
+}
+
+TEST_F(DriverTest, EnterAndEscapePressTheDefaultAndCancelButtons) {
+  for (Word key : {VK_RETURN, VK_ESCAPE}) {
+    TForm f(nullptr);
+    auto* ok = new TButton(&f);
+    ok->SetParent(&f);
+    ok->SetModalResult(mrOk);
+    ok->SetDefault(true);
+    auto* cancel = new TButton(&f);
+    cancel->SetParent(&f);
+    cancel->SetModalResult(mrCancel);
+    cancel->SetCancel(true);
+    auto* e = new TEdit(&f);
+    e->SetParent(&f);
+    f.SetActiveControl(e);
+    d.Then([&] { d.PressKey(key); });
+    EXPECT_EQ(f.ShowModal(), key == VK_RETURN ? mrOk : mrCancel);
+  }
+}
+
+TEST_F(DriverTest, MessageBoxesAreRecordedAndAnswered) {
+  int r = Application->MessageBox("Kalmira:\nBłąd ładowania danych tekstowych."_cp, "Kalmira", MB_OKCANCEL | MB_ICONERROR);
+  EXPECT_EQ(r, IDOK);
+  d.AnswerMessageBox = [](const MessageBoxRecord&) { return mrCancel; };
+  EXPECT_EQ(MessageDlg("Wartość poza zakresem: 70."_cp, mtError, mbCancel), mrCancel);
+  ASSERT_EQ(d.MessageBoxes().size(), 2u);
+  EXPECT_EQ(d.MessageBoxes()[0].text, AnsiString("Kalmira:\nBłąd ładowania danych tekstowych."_cp));
+  EXPECT_EQ(d.MessageBoxes()[0].buttons, unsigned(mbOK | mbCancel));
+  EXPECT_EQ(d.MessageBoxes()[1].buttons, unsigned(mbCancel));
+  EXPECT_EQ(d.MessageBoxes()[1].type, int(mtError));
+}
+
+TEST_F(DriverTest, AnExceptionInAHandlerIsShownAndTheLoopGoesOn) {
+  auto* t = new TTimer(&d.App());
+  int ticks = 0;
+  t->OnTimer = [&](TObject*) {
+    if (++ticks == 1) throw std::runtime_error("Nieprawidłowa wartość"_cp.data);
+  };
+  d.RunFor(3);
+  EXPECT_EQ(ticks, 3);
+  ASSERT_EQ(d.MessageBoxes().size(), 1u);
+  EXPECT_EQ(d.MessageBoxes()[0].text, AnsiString("Nieprawidłowa wartość."_cp));
+  delete t;
+}
+
+TEST(DriverStallTest, AModalLoopWithNothingLeftFailsAtOnceInsteadOfHanging) {
+  TestDriver d;
+  std::vector<std::string> failures;
+  d.OnFailure = [&](const std::string& m) { failures.push_back(m); };
+  TForm f(nullptr);
+  f.SetCaption("Przyspieszenie"_cp);
+  EXPECT_EQ(f.ShowModal(), mrAbort);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_NE(failures[0].find("TForm"), std::string::npos);
+  // Forms left alive are reported.
+  auto* left = new TForm(nullptr);
+  EXPECT_FALSE(d.NoFormsLeft());
+  EXPECT_EQ(failures.size(), 2u);
+  delete left;
+}
+
+}  // namespace
+}  // namespace kalmira
