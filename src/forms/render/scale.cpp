@@ -69,50 +69,61 @@ Bitmap ScaleRegion(const Bitmap& src, int w, int h, const Rect& window) {
 
 namespace {
 
+// Two channels of a pixel in the 32-bit lanes of one 64-bit word, so one multiply weighs both.
+inline std::uint64_t LanesRB(std::uint32_t p) { return (p & 0xFFu) | (std::uint64_t(p & 0xFF0000u) << 16); }
+inline std::uint64_t LanesGA(std::uint32_t p) { return ((p >> 8) & 0xFFu) | (std::uint64_t(p >> 24) << 32); }
+
 Bitmap ScaleDirect(const Bitmap& src, int w, int h, const Rect& win) {
   const auto xt = MakeTaps(src.Width(), w, win.left, win.right);
   const auto yt = MakeTaps(src.Height(), h, win.top, win.bottom);
   const int ow = win.Width(), oh = win.Height();
-  const int sy0 = yt.front().first;
-  const int sy1 = yt.back().first + static_cast<int>(yt.back().w.size());
-
-  // Horizontal pass over the source rows the window needs; 8 extra bits of precision.
-  std::vector<std::uint16_t> mid(static_cast<std::size_t>(sy1 - sy0) * ow * 4);
-  for (int sy = sy0; sy < sy1; ++sy) {
-    const std::uint32_t* in = src.Row(sy);
-    std::uint16_t* out = mid.data() + static_cast<std::size_t>(sy - sy0) * ow * 4;
-    for (int x = 0; x < ow; ++x) {
-      const Taps& t = xt[x];
-      std::uint32_t c[4] = {0, 0, 0, 0};
-      for (std::size_t k = 0; k < t.w.size(); ++k) {
-        const std::uint32_t p = in[t.first + k];
-        const std::uint32_t wk = t.w[k];
-        c[0] += (p & 0xFF) * wk;
-        c[1] += ((p >> 8) & 0xFF) * wk;
-        c[2] += ((p >> 16) & 0xFF) * wk;
-        c[3] += (p >> 24) * wk;
-      }
-      for (int ch = 0; ch < 4; ++ch) out[x * 4 + ch] = static_cast<std::uint16_t>((c[ch] + 32) >> 6);
-    }
+  // Source columns the window needs.
+  int sx0 = src.Width(), sx1 = 0;
+  for (const Taps& t : xt) {
+    sx0 = std::min(sx0, t.first);
+    sx1 = std::max(sx1, t.first + static_cast<int>(t.w.size()));
   }
+  const int cols = sx1 - sx0;
+  std::vector<std::uint64_t> rb(cols), ga(cols);
   Bitmap dst(ow, oh);
   std::uint32_t* pixels = dst.Pixels().data();
-  std::vector<std::uint32_t> acc(static_cast<std::size_t>(ow) * 4);
+  constexpr std::uint64_t kLow16 = 0x0000FFFF0000FFFFull;
   for (int y = 0; y < oh; ++y) {
-    const Taps& t = yt[y];
-    std::fill(acc.begin(), acc.end(), 0u);
-    for (std::size_t k = 0; k < t.w.size(); ++k) {
-      const std::uint16_t* in = mid.data() + static_cast<std::size_t>(t.first + k - sy0) * ow * 4;
-      const std::uint32_t wk = t.w[k];
-      for (int i = 0; i < ow * 4; ++i) acc[i] += in[i] * wk;
+    // Vertical pass into one row: each lane holds value * weight, at most 255 * 2^14.
+    const Taps& ty = yt[y];
+    std::fill(rb.begin(), rb.end(), 0);
+    std::fill(ga.begin(), ga.end(), 0);
+    for (std::size_t k = 0; k < ty.w.size(); ++k) {
+      const std::uint32_t* in = src.Row(ty.first + static_cast<int>(k)) + sx0;
+      const std::uint64_t wk = static_cast<std::uint64_t>(ty.w[k]);
+      for (int i = 0; i < cols; ++i) {
+        rb[i] += LanesRB(in[i]) * wk;
+        ga[i] += LanesGA(in[i]) * wk;
+      }
+    }
+    // Down to value * 256 (16 bits a lane), so the horizontal weights fit as well.
+    for (int i = 0; i < cols; ++i) {
+      rb[i] = ((rb[i] + 0x0000002000000020ull) >> 6) & kLow16;
+      ga[i] = ((ga[i] + 0x0000002000000020ull) >> 6) & kLow16;
     }
     std::uint32_t* out = pixels + static_cast<std::size_t>(y) * ow;
     constexpr int shift = kWeightBits + 8;
-    constexpr std::uint32_t half = 1u << (shift - 1);
+    constexpr std::uint64_t half = 1ull << (shift - 1);
     for (int x = 0; x < ow; ++x) {
-      std::uint32_t p = 0;
-      for (int ch = 0; ch < 4; ++ch) p |= std::min<std::uint32_t>(255, (acc[x * 4 + ch] + half) >> shift) << (8 * ch);
-      out[x] = p;
+      const Taps& tx = xt[x];
+      const std::uint64_t* r = rb.data() + (tx.first - sx0);
+      const std::uint64_t* g = ga.data() + (tx.first - sx0);
+      std::uint64_t sr = 0, sg = 0;
+      for (std::size_t k = 0; k < tx.w.size(); ++k) {
+        const std::uint64_t wk = static_cast<std::uint64_t>(tx.w[k]);
+        sr += r[k] * wk;
+        sg += g[k] * wk;
+      }
+      auto lane = [](std::uint64_t v, int hi) {
+        const std::uint64_t x = hi ? (v >> 32) : (v & 0xFFFFFFFFu);
+        return std::min<std::uint64_t>(255, (x + half) >> shift);
+      };
+      out[x] = static_cast<std::uint32_t>(lane(sr, 0) | (lane(sg, 0) << 8) | (lane(sr, 1) << 16) | (lane(sg, 1) << 24));
     }
   }
   return dst;
