@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "content/spelled_word.h"
+#include "forms/controls.h"
+#include "forms/std_ctrls.h"
 #include "media/event_log.h"
 #include "media/string_manipulator.h"
 #include "platform/exe_folder.h"
@@ -334,9 +336,23 @@ bool CThisScenario::NextItem() {
     CurrentIndex = draw();
   } while (std::find(UsedItems.begin(), UsedItems.end(), CurrentIndex) != UsedItems.end());
 
+  WriteBackToPage();
   Task.SetItem(level.GetItem(CurrentIndex));
   UsedItems.push_back(CurrentIndex);
   return true;
+}
+
+void CThisScenario::WriteBackToPage() {
+  if (!SettingsPanel) return;
+  // Found by name anywhere on the page; a control of another class is left alone.
+  auto find = [this](const char* name, const char* className) -> TControl* {
+    TControl* c = SettingsPanel->FindControl(name);
+    return c && c->ClassName() == className ? c : nullptr;
+  };
+  const int shown = Settings.Poziom + 1;
+  if (TControl* edit = find("EPoziom", "TEdit")) edit->SetText(IntToStr(shown));
+  if (TControl* upDown = find("UDPoziom", "TUpDown")) static_cast<TUpDown*>(upDown)->SetPosition(shown);
+  if (TControl* tempo = find("CBSzybkosc", "TComboBox")) static_cast<TComboBox*>(tempo)->SetItemIndex(Settings.Szybkosc - 1);
 }
 
 }  // namespace kalmira

@@ -102,6 +102,10 @@ class CThisScenario : public CBaseScenario {
   // Start of a training: results, task, times, mark and draw state; content and
   // settings stay.
   void ResetTraining();
+
+ private:
+  // The level reached and the tempo into the page, so the next training starts there.
+  void WriteBackToPage();
 };
 
 }  // namespace kalmira
