@@ -1,6 +1,7 @@
 #include "content/scenario.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <cstdint>
@@ -79,6 +80,7 @@ class EntryNames {
 // ---- CBaseScenario ------------------------------------------------------------------
 
 CBaseScenario::CBaseScenario() {
+  std::memset(&Training, 0, sizeof Training);  // the host sees the padding bytes too
   ResetResults();
   TrainingStart = Now();
 }
@@ -164,6 +166,9 @@ CThisScenario::CThisScenario(const AnsiString& dataFilePath) : DataFile(dataFile
   CurrentIndex = 0;
   CreateLogFolders(kLogName);
   RemoveOldLogs(kLogName);
+  // The window seeds again when it is made; seeding here keeps a scenario on its own
+  // from drawing the same order in every run.
+  Random.SeedFromClock();
 }
 
 bool CThisScenario::LoadContent() {
@@ -332,9 +337,19 @@ bool CThisScenario::NextItem() {
     if (n > CRandom::kMax + 1) r = r * (CRandom::kMax + 1) + Random.Next();
     return static_cast<int>(r % n);
   };
+  auto used = [this](int index) { return std::find(UsedItems.begin(), UsedItems.end(), index) != UsedItems.end(); };
+  // Repeats are drawn again; the bound only guards against a generator that never
+  // reaches the last free item.
+  const long long maxDraws = 1000 + 64LL * n;
+  long long draws = 0;
   do {
     CurrentIndex = draw();
-  } while (std::find(UsedItems.begin(), UsedItems.end(), CurrentIndex) != UsedItems.end());
+    if (++draws > maxDraws) {
+      CurrentIndex = 0;
+      while (used(CurrentIndex)) ++CurrentIndex;
+      break;
+    }
+  } while (used(CurrentIndex));
 
   WriteBackToPage();
   Task.SetItem(level.GetItem(CurrentIndex));
