@@ -1,8 +1,9 @@
 // Picture decoding and showing, and the clock's step.
 //
-//   ShowScaled     a 1600x1600 JPEG of the data file into a 640x640 picture area through
-//                  the picture control: DCT-scaled decode, then shrunk to fit and painted
-//   ShowFullSize   the same picture decoded at full size and shrunk by the painter
+//   ShowScaled/g   a 1600x1600 JPEG of the data file into a 640x640 picture area through
+//                  the picture control: DCT-scaled decode, then shrunk to fit and painted;
+//                  g is the picture's grain (0 drawn, 8 photo-like detail)
+//   ShowFullSize/g the same picture decoded at full size and shrunk by the painter
 //   ClockStep      the clock from state 60 to 59 and from 59 to 58; tile_reads counts the
 //                  bitmaps read from the data file per step
 // bench-links: kalmira_screen kalmira_media kalmira_forms
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <unistd.h>
@@ -34,8 +36,9 @@
 namespace kalmira {
 namespace {
 
-// A photo-like picture: smooth shading with fine texture, so the codec has real work.
-std::vector<unsigned char> PhotoJpeg(int w, int h) {
+// Smooth shading and checks, with `grain` levels of fine texture on top: 0 is like a
+// drawn picture, 8 like a photo with detail everywhere.
+std::vector<unsigned char> PhotoJpeg(int w, int h, int grain) {
   jpeg_compress_struct c;
   jpeg_error_mgr err;
   c.err = jpeg_std_error(&err);
@@ -56,7 +59,7 @@ std::vector<unsigned char> PhotoJpeg(int w, int h) {
     const int y = static_cast<int>(c.next_scanline);
     for (int x = 0; x < w; ++x) {
       seed = seed * 1103515245u + 12345u;
-      const int noise = static_cast<int>((seed >> 16) & 31) - 16;
+      const int noise = grain ? static_cast<int>((seed >> 16) % (2 * grain + 1)) - grain : 0;
       row[3 * x] = static_cast<unsigned char>(std::clamp(x * 255 / w + noise, 0, 255));
       row[3 * x + 1] = static_cast<unsigned char>(std::clamp(y * 255 / h + noise, 0, 255));
       row[3 * x + 2] = static_cast<unsigned char>(std::clamp(((x / 40 + y / 40) % 2) * 160 + noise + 40, 0, 255));
@@ -90,9 +93,11 @@ struct Fixture {
   Fixture() {
     folder = std::filesystem::temp_directory_path() / ("kalmira-bench-picture-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    jpeg = PhotoJpeg(1600, 1600);
     ResDatWriter w;
-    w.Add("fot\\duzy.jpg", 255, std::string(jpeg.begin(), jpeg.end()));
+    for (int grain : {0, 8}) {
+      jpeg[grain] = PhotoJpeg(1600, 1600, grain);
+      w.Add("fot\\duzy" + std::to_string(grain) + ".jpg", 255, std::string(jpeg[grain].begin(), jpeg[grain].end()));
+    }
     std::set<std::string> names;
     for (int n = 0; n < clockface::kStates; ++n)
       for (int i = 0; i < clockface::kTiles; ++i) names.insert(std::string(clockface::TileName(n, i)));
@@ -109,7 +114,7 @@ struct Fixture {
     std::filesystem::remove_all(folder, ec);
   }
   std::filesystem::path folder;
-  std::vector<unsigned char> jpeg;
+  std::map<int, std::vector<unsigned char>> jpeg;
   AnsiString path;
 };
 
@@ -136,23 +141,27 @@ struct PictureScreen {
   TMyImage* image;
 };
 
+AnsiString PictureName(const benchmark::State& state) { return "fot\\duzy" + std::to_string(state.range(0)) + ".jpg"; }
+
 void ShowScaled(benchmark::State& state) {
   RESDATFILE data(Data().path);
   PictureScreen screen;
+  const AnsiString name = PictureName(state);
   for (auto _ : state) {
     screen.image->Free();
-    if (!screen.image->LoadJpgFromResDat("fot\\duzy.jpg", data)) state.SkipWithError("not loaded");
+    if (!screen.image->LoadJpgFromResDat(name, data)) state.SkipWithError("not loaded");
     benchmark::DoNotOptimize(screen.form->RenderFrame().Pixels().data());
   }
   state.counters["decoded_width"] = screen.image->Picture().Picture().Width();
   state.counters["shown_width"] = screen.image->Picture().DestRect().Width();
+  state.counters["jpeg_kb"] = static_cast<double>(Data().jpeg[static_cast<int>(state.range(0))].size()) / 1024;
 }
-BENCHMARK(ShowScaled)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShowScaled)->Arg(0)->Arg(8)->Unit(benchmark::kMillisecond);
 
 void ShowFullSize(benchmark::State& state) {
   RESDATFILE data(Data().path);
   PictureScreen screen;
-  const int index = data.FindEntry("fot\\duzy.jpg");
+  const int index = data.FindEntry(PictureName(state));
   for (auto _ : state) {
     screen.image->Free();
     std::vector<unsigned char> bytes;
@@ -164,7 +173,7 @@ void ShowFullSize(benchmark::State& state) {
   state.counters["decoded_width"] = screen.image->Picture().Picture().Width();
   state.counters["shown_width"] = screen.image->Picture().DestRect().Width();
 }
-BENCHMARK(ShowFullSize)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShowFullSize)->Arg(0)->Arg(8)->Unit(benchmark::kMillisecond);
 
 void ClockStep(benchmark::State& state) {
   const int from = static_cast<int>(state.range(0));

@@ -2,14 +2,20 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kalmira {
 namespace {
 
 // Along one axis: which source pixels each output pixel covers and by how much. Output o
 // covers [o * src, (o + 1) * src) in units of 1 / dst, source i covers [i * dst, (i + 1) *
-// dst). Weights of one output pixel sum to 256.
+// dst). Weights of one output pixel sum to 128: a combined row then fits signed 16-bit
+// lanes (255 x 128), and the sums stay exact for a flat colour.
 struct Taps {
   std::vector<int> first;
   std::vector<std::uint16_t> weight;  // `width` per output pixel, unused ones 0
@@ -37,7 +43,7 @@ Taps MakeTaps(int src, int dst) {
     for (int i = i0; i <= i1; ++i) {
       const std::int64_t a = std::max<std::int64_t>(lo, std::int64_t(i) * dst);
       const std::int64_t b = std::min<std::int64_t>(hi, std::int64_t(i + 1) * dst);
-      const unsigned w = i == i1 ? 256 - used : static_cast<unsigned>(((b - a) << 8) / src);
+      const unsigned w = i == i1 ? 128 - used : static_cast<unsigned>(((b - a) << 7) / src);
       used += w;
       t.weight[static_cast<std::size_t>(o) * t.width + static_cast<std::size_t>(i - i0)] = static_cast<std::uint16_t>(w);
     }
@@ -45,17 +51,40 @@ Taps MakeTaps(int src, int dst) {
   return t;
 }
 
-// One output row from the vertically combined source row (channel sums times 256).
+// One output row from the vertically combined source row (channel sums times 128).
 template <int kTaps>  // 0: any number
 void HorizontalRow(const std::uint16_t* in, const Taps& h, int dw, unsigned char* out) {
   const int taps = kTaps ? kTaps : h.width;
-  for (int x = 0; x < dw; ++x) {
+  int x = 0;
+#if defined(__SSE2__)
+  if constexpr (kTaps == 2 || kTaps == 3) {
+    // Both taps of one channel side by side, so one multiply-add sums them.
+    const __m128i round = _mm_set1_epi32(1 << 13), zero = _mm_setzero_si128();
+    for (; x < dw; ++x) {
+      const std::uint16_t* p = in + 4 * h.first[static_cast<std::size_t>(x)];
+      const std::uint16_t* w = h.weight.data() + static_cast<std::size_t>(x) * kTaps;
+      const __m128i p0 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+      const __m128i p1 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 4));
+      __m128i acc = _mm_add_epi32(round, _mm_madd_epi16(_mm_unpacklo_epi16(p0, p1),
+                                                         _mm_set1_epi32(w[0] | w[1] << 16)));
+      if constexpr (kTaps == 3) {
+        const __m128i p2 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 8));
+        acc = _mm_add_epi32(acc, _mm_madd_epi16(_mm_unpacklo_epi16(p2, zero), _mm_set1_epi32(w[2])));
+      }
+      acc = _mm_srli_epi32(acc, 14);
+      const __m128i px = _mm_packus_epi16(_mm_packs_epi32(acc, zero), zero);
+      const int v = _mm_cvtsi128_si32(px);
+      std::memcpy(out + 4 * x, &v, 4);
+    }
+  }
+#endif
+  for (; x < dw; ++x) {
     const std::uint16_t* p = in + 4 * h.first[static_cast<std::size_t>(x)];
     const std::uint16_t* w = h.weight.data() + static_cast<std::size_t>(x) * taps;
-    std::uint32_t acc[4] = {1u << 15, 1u << 15, 1u << 15, 1u << 15};
+    std::uint32_t acc[4] = {1u << 13, 1u << 13, 1u << 13, 1u << 13};
     for (int n = 0; n < taps; ++n)
       for (int c = 0; c < 4; ++c) acc[c] += std::uint32_t(p[4 * n + c]) * w[n];
-    for (int c = 0; c < 4; ++c) out[4 * x + c] = static_cast<unsigned char>(acc[c] >> 16);
+    for (int c = 0; c < 4; ++c) out[4 * x + c] = static_cast<unsigned char>(acc[c] >> 14);
   }
 }
 
