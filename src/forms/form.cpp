@@ -525,7 +525,7 @@ void TForm::Paint(TCanvas& canvas) {
   p->TextOut(cap.left + 4, cap.top + (capH - ts.cy) / 2, Caption(), f.Color);
   p->Restore();
   // The close box.
-  Rect x{cap.right - capH, cap.top + 2, cap.right - 2, cap.bottom - 2};
+  Rect x = CloseBoxRect();
   if (x.Width() > 4) {
     p->FillRect(x, ColorToRGB(clBtnFace));
     DrawEdge3D(*p, x, true, true);
@@ -537,6 +537,14 @@ void TForm::Paint(TCanvas& canvas) {
 
 // ---- input ----------------------------------------------------------------------------
 TControl* TForm::HoverControl() const { return hover_; }
+
+Rect TForm::CloseBoxRect() const {
+  if (borderStyle_ == bsNone) return {};
+  Rect nc = NonClient();
+  int b = nc.left - borderWidth_;
+  int capH = nc.top - borderWidth_ - b - 1;
+  return {Width() - b - capH, b + 2, Width() - b - 2, b + capH - 2};
+}
 
 TControl* TForm::MouseTarget(int x, int y, Point& local) const {
   Rect nc = NonClient();
@@ -654,6 +662,10 @@ void TForm::DispatchMouseDown(TMouseButton b, TShiftState s, int x, int y) {
     }
     Point local;
     TControl* target = MouseTarget(x, y, local);
+    if (target == this && b == mbLeft && CloseBoxRect().Contains({x, y})) {
+      Close();
+      return;
+    }
     if (!target->EnabledInTree()) return;
     TAliveToken t = target->AliveToken();
     if (TWinControl* w = target->AsWinControl(); w && w->AcceptsFocus() && w != this) {

@@ -87,6 +87,8 @@ class TForm : public TWinControl {
   void DispatchResized(int width, int height);
   // The control the mouse is over (null: none).
   TControl* HoverControl() const;
+  // The title bar's close box in frame coordinates (empty without a border).
+  Rect CloseBoxRect() const;
 
   // ---- overlays: a dropped-down list, the hint window ----
   // An overlay is painted above every control and gets the mouse first.

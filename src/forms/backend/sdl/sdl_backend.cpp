@@ -1,0 +1,319 @@
+#include "forms/backend/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "forms/application.h"
+#include "forms/form.h"
+
+namespace kalmira {
+
+// ---- SdlSound -------------------------------------------------------------------------
+SdlSound::SdlSound() = default;
+
+SdlSound::~SdlSound() {
+  if (device_) SDL_CloseAudioDevice(device_);
+}
+
+bool SdlSound::Open(const PcmSound& s) {
+  if (device_ && s.frequency == freq_ && s.channels == channels_ && s.format == format_) return true;
+  if (device_) SDL_CloseAudioDevice(device_);
+  device_ = 0;
+  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    // No sound server: the dummy driver still keeps real time, so blocking sounds last.
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  }
+  SDL_AudioSpec want{};
+  want.freq = s.frequency;
+  want.channels = static_cast<Uint8>(s.channels);
+  want.format = s.format;
+  want.samples = 1024;
+  SDL_AudioSpec have{};
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (!device_) return false;
+  freq_ = s.frequency;
+  channels_ = s.channels;
+  format_ = s.format;
+  return true;
+}
+
+bool SdlSound::Play(std::shared_ptr<const PcmSound> sound, bool blocking) {
+  Stop();
+  if (!sound || !Open(*sound)) return false;
+  current_ = sound;  // SDL copies the samples; we keep ours only for Playing()
+  if (SDL_QueueAudio(device_, sound->samples.data(), static_cast<Uint32>(sound->samples.size())) != 0) return false;
+  SDL_PauseAudioDevice(device_, 0);
+  if (blocking) {
+    const Uint64 start = SDL_GetTicks64();
+    const Uint64 limit = start + static_cast<Uint64>(sound->LengthMs()) + 1000;
+    while (SDL_GetQueuedAudioSize(device_) > 0 && SDL_GetTicks64() < limit) {
+      SDL_PumpEvents();  // the window stays alive; its input waits in the queue
+      SDL_Delay(5);
+    }
+    // What is queued has gone to the device; let the device's own buffer play out.
+    const Uint64 end = start + static_cast<Uint64>(sound->LengthMs());
+    while (SDL_GetTicks64() < end && SDL_GetTicks64() < limit) {
+      SDL_PumpEvents();
+      SDL_Delay(2);
+    }
+  }
+  return true;
+}
+
+void SdlSound::Stop() {
+  if (device_) {
+    SDL_ClearQueuedAudio(device_);
+    SDL_PauseAudioDevice(device_, 1);
+  }
+  current_.reset();
+}
+
+bool SdlSound::Playing() const { return device_ && current_ && SDL_GetQueuedAudioSize(device_) > 0; }
+
+// ---- SdlBackend -----------------------------------------------------------------------
+SdlBackend::SdlBackend() {
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  ok_ = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
+  if (ok_) SDL_StartTextInput();
+}
+
+SdlBackend::~SdlBackend() {
+  for (auto& [form, win] : windows_) SDL_DestroyWindow(win);
+  windows_.clear();
+  for (void*& c : cursors_)
+    if (c) {
+      SDL_FreeCursor(static_cast<SDL_Cursor*>(c));
+      c = nullptr;
+    }
+  if (ok_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+}
+
+std::int64_t SdlBackend::NowMs() { return static_cast<std::int64_t>(SDL_GetTicks64()); }
+TDateTime SdlBackend::Now() { return SystemNow(); }
+
+TForm* SdlBackend::FormOf(std::uint32_t windowId) const {
+  SDL_Window* w = SDL_GetWindowFromID(windowId);
+  for (auto& [form, win] : windows_)
+    if (win == w) return form;
+  return nullptr;
+}
+
+void SdlBackend::FormShown(TForm& form) {
+  if (!ok_) return;
+  auto it = windows_.find(&form);
+  if (it != windows_.end()) {
+    SDL_ShowWindow(it->second);
+    SDL_RaiseWindow(it->second);
+  } else {
+    // Our frame draws the border and the title bar, so the platform adds none.
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS;
+    std::string title = form.Caption().ToUtf8();
+    SDL_Window* w = SDL_CreateWindow(title.c_str(), form.Left(), form.Top(), std::max(1, form.Width()),
+                                     std::max(1, form.Height()), flags);
+    if (!w) return;
+    windows_[&form] = w;
+  }
+  form.InvalidateFrameRect({0, 0, form.Width(), form.Height()});
+}
+
+void SdlBackend::Forget(TForm& form) {
+  auto it = windows_.find(&form);
+  if (it == windows_.end()) return;
+  SDL_DestroyWindow(it->second);
+  windows_.erase(it);
+}
+
+void SdlBackend::FormHidden(TForm& form) { Forget(form); }
+void SdlBackend::FormDestroyed(TForm& form) { Forget(form); }
+
+void SdlBackend::FormChanged(TForm& form) {
+  auto it = windows_.find(&form);
+  if (it == windows_.end()) return;
+  SDL_SetWindowPosition(it->second, form.Left(), form.Top());
+  SDL_SetWindowSize(it->second, std::max(1, form.Width()), std::max(1, form.Height()));
+  SDL_SetWindowTitle(it->second, form.Caption().ToUtf8().c_str());
+}
+
+void SdlBackend::Present(TForm& form, const render::Bitmap& frame, std::span<const Rect> changed) {
+  auto it = windows_.find(&form);
+  if (it == windows_.end() || frame.Empty()) return;
+  SDL_Surface* target = SDL_GetWindowSurface(it->second);
+  if (!target) return;
+  SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(frame.Row(0)), frame.Width(),
+                                                        frame.Height(), 32, frame.Width() * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!src) return;
+  std::vector<SDL_Rect> rects;
+  for (const Rect& r : changed) rects.push_back({r.left, r.top, r.Width(), r.Height()});
+  if (rects.empty() || target->w != frame.Width() || target->h != frame.Height())
+    rects.assign(1, SDL_Rect{0, 0, frame.Width(), frame.Height()});
+  for (SDL_Rect r : rects) {
+    SDL_Rect d = r;
+    SDL_BlitSurface(src, &r, target, &d);
+  }
+  SDL_FreeSurface(src);
+  SDL_UpdateWindowSurfaceRects(it->second, rects.data(), static_cast<int>(rects.size()));
+}
+
+Word SdlBackend::VirtualKey(int k) {
+  if (k >= SDLK_a && k <= SDLK_z) return static_cast<Word>('A' + (k - SDLK_a));
+  if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Word>('0' + (k - SDLK_0));
+  if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Word>(VK_F1 + (k - SDLK_F1));
+  if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return static_cast<Word>(VK_NUMPAD0 + 1 + (k - SDLK_KP_1));
+  switch (k) {
+    case SDLK_KP_0: return VK_NUMPAD0;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_DELETE: return VK_DELETE;
+    case SDLK_INSERT: return VK_INSERT;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_END: return VK_END;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_PAUSE: return VK_PAUSE;
+    case SDLK_KP_MULTIPLY: return VK_MULTIPLY;
+    case SDLK_KP_PLUS: return VK_ADD;
+    case SDLK_KP_MINUS: return VK_SUBTRACT;
+    case SDLK_KP_DIVIDE: return VK_DIVIDE;
+    case SDLK_KP_PERIOD: return VK_DECIMAL;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT: return VK_MENU;
+    case SDLK_CAPSLOCK: return VK_CAPITAL;
+    default: return 0;
+  }
+}
+
+namespace {
+TShiftState ShiftOf(Uint16 mod) {
+  TShiftState s = 0;
+  if (mod & KMOD_SHIFT) s |= ssShift;
+  if (mod & KMOD_CTRL) s |= ssCtrl;
+  if (mod & KMOD_ALT) s |= ssAlt;
+  return s;
+}
+TMouseButton ButtonOf(Uint8 b) { return b == SDL_BUTTON_RIGHT ? mbRight : b == SDL_BUTTON_MIDDLE ? mbMiddle : mbLeft; }
+}  // namespace
+
+bool SdlBackend::Poll() {
+  if (!ok_) return false;
+  bool any = false;
+  SDL_Event e;
+  // Handlers may open modal loops that poll again; each event is taken once.
+  while (SDL_PollEvent(&e)) {
+    any = true;
+    switch (e.type) {
+      case SDL_QUIT:
+        if (app_) app_->Terminate();
+        break;
+      case SDL_WINDOWEVENT: {
+        TForm* f = FormOf(e.window.windowID);
+        if (!f) break;
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE: f->DispatchCloseRequest(); break;
+          case SDL_WINDOWEVENT_EXPOSED: f->InvalidateFrameRect({0, 0, f->Width(), f->Height()}); break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED: f->DispatchResized(e.window.data1, e.window.data2); break;
+          case SDL_WINDOWEVENT_LEAVE: f->DispatchMouseLeave(); break;
+          default: break;
+        }
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        TForm* f = FormOf(e.key.windowID);
+        Word vk = VirtualKey(e.key.keysym.sym);
+        if (!f || !vk) break;
+        if (e.type == SDL_KEYDOWN) f->DispatchKeyDown(vk, ShiftOf(e.key.keysym.mod));
+        else f->DispatchKeyUp(vk, ShiftOf(e.key.keysym.mod));
+        break;
+      }
+      case SDL_TEXTINPUT: {
+        TForm* f = FormOf(e.text.windowID);
+        if (!f) break;
+        AnsiString text = AnsiString::FromUtf8(e.text.text);
+        TAliveToken alive = f->AliveToken();
+        for (char c : text.bytes()) {
+          if (alive.expired()) break;
+          f->DispatchChar(c);
+        }
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        TForm* f = FormOf(e.button.windowID);
+        if (!f) break;
+        TShiftState s = ShiftOf(static_cast<Uint16>(SDL_GetModState()));
+        if (e.type == SDL_MOUSEBUTTONDOWN) f->DispatchMouseDown(ButtonOf(e.button.button), s, e.button.x, e.button.y);
+        else f->DispatchMouseUp(ButtonOf(e.button.button), s, e.button.x, e.button.y);
+        break;
+      }
+      case SDL_MOUSEMOTION: {
+        TForm* f = FormOf(e.motion.windowID);
+        if (f) f->DispatchMouseMove(ShiftOf(static_cast<Uint16>(SDL_GetModState())), e.motion.x, e.motion.y);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return any;
+}
+
+bool SdlBackend::Wait(std::optional<std::int64_t> deadlineMs) {
+  if (!ok_) {
+    // No display: sleep until the next timer so loops still advance.
+    if (!deadlineMs) return false;
+    std::int64_t d = *deadlineMs - NowMs();
+    if (d > 0) SDL_Delay(static_cast<Uint32>(std::min<std::int64_t>(d, 100)));
+    return true;
+  }
+  int timeout = 100;  // stay responsive even without a deadline
+  if (deadlineMs) timeout = static_cast<int>(std::clamp<std::int64_t>(*deadlineMs - NowMs(), 0, 100));
+  SDL_WaitEventTimeout(nullptr, timeout);
+  return true;
+}
+
+void SdlBackend::SetCursor(TCursor cursor) {
+  if (!ok_ || cursor == cursor_) return;
+  cursor_ = cursor;
+  if (cursor == crNone) {
+    SDL_ShowCursor(SDL_DISABLE);
+    return;
+  }
+  SDL_ShowCursor(SDL_ENABLE);
+  SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
+  int slot = 0;
+  switch (cursor) {
+    case crIBeam: id = SDL_SYSTEM_CURSOR_IBEAM; slot = 1; break;
+    case crHourGlass: id = SDL_SYSTEM_CURSOR_WAIT; slot = 2; break;
+    case crCross: id = SDL_SYSTEM_CURSOR_CROSSHAIR; slot = 3; break;
+    case crHandPoint: id = SDL_SYSTEM_CURSOR_HAND; slot = 4; break;
+    case crNo: id = SDL_SYSTEM_CURSOR_NO; slot = 5; break;
+    case crSizeWE: id = SDL_SYSTEM_CURSOR_SIZEWE; slot = 6; break;
+    case crSizeNS: id = SDL_SYSTEM_CURSOR_SIZENS; slot = 7; break;
+    default: break;
+  }
+  if (!cursors_[slot]) cursors_[slot] = SDL_CreateSystemCursor(id);
+  if (cursors_[slot]) SDL_SetCursor(static_cast<SDL_Cursor*>(cursors_[slot]));
+}
+
+TSize SdlBackend::ScreenSize() {
+  SDL_DisplayMode m{};
+  if (ok_ && SDL_GetDesktopDisplayMode(0, &m) == 0) return {m.w, m.h};
+  return {1024, 768};
+}
+
+}  // namespace kalmira

@@ -1,0 +1,74 @@
+#pragma once
+// A real window per shown top-level form (SDL2), keyboard and mouse mapped to virtual keys,
+// the wall clock, the screen's size and an audio device.
+//
+//   Application->SetBackend(std::make_unique<SdlBackend>());
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "forms/backend.h"
+#include "platform/sound.h"
+
+struct SDL_Window;
+
+namespace kalmira {
+
+// Plays through SDL's audio queue. A blocking play waits for the end while keeping the
+// platform's event queue alive (the events wait for the loop).
+class SdlSound : public SoundDevice {
+ public:
+  SdlSound();
+  ~SdlSound() override;
+  bool Play(std::shared_ptr<const PcmSound> sound, bool blocking) override;
+  void Stop() override;
+  bool Playing() const override;
+  bool Available() const { return device_ != 0; }
+
+ private:
+  bool Open(const PcmSound& s);
+  std::uint32_t device_ = 0;
+  int freq_ = 0, channels_ = 0;
+  std::uint16_t format_ = 0;
+  std::shared_ptr<const PcmSound> current_;
+};
+
+class SdlBackend : public Backend {
+ public:
+  SdlBackend();
+  ~SdlBackend() override;
+  const char* Name() const override { return "sdl"; }
+  // False when the video system could not start (no display).
+  bool Ok() const { return ok_; }
+
+  std::int64_t NowMs() override;
+  TDateTime Now() override;
+
+  void FormShown(TForm& form) override;
+  void FormHidden(TForm& form) override;
+  void FormDestroyed(TForm& form) override;
+  void FormChanged(TForm& form) override;
+  bool PresentsEagerly() const override { return true; }
+  void Present(TForm& form, const render::Bitmap& frame, std::span<const Rect> changed) override;
+
+  bool Poll() override;
+  bool Wait(std::optional<std::int64_t> deadlineMs) override;
+
+  void SetCursor(TCursor cursor) override;
+  TSize ScreenSize() override;
+  SoundDevice* Sound() override { return &sound_; }
+
+  // The platform's key to a virtual key (0: none).
+  static Word VirtualKey(int sdlKey);
+
+ private:
+  TForm* FormOf(std::uint32_t windowId) const;
+  void Forget(TForm& form);
+  bool ok_ = false;
+  std::map<TForm*, SDL_Window*> windows_;
+  SdlSound sound_;
+  TCursor cursor_ = crDefault;
+  void* cursors_[8] = {};
+};
+
+}  // namespace kalmira
