@@ -44,12 +44,16 @@ void CCwKalmira::MakeSoundNames() {
 }
 
 AnsiString CCwKalmira::PhraseSound() const {
+  std::string s;
+  PhraseSoundInto(s);
+  return AnsiString(std::move(s));
+}
+
+void CCwKalmira::PhraseSoundInto(std::string& out) const {
   const std::string_view first = Sound.view().substr(0, Sound.find(".wav"));
   const std::string_view second = SecSound.size() > 3 ? SecSound.view().substr(3) : std::string_view();
-  std::string s;
-  s.reserve(first.size() + 1 + second.size());
-  s.append(first).append(1, ' ').append(second);
-  return AnsiString(std::move(s));
+  out.clear();
+  out.append(first).append(1, ' ').append(second);
 }
 
 bool QuestionWordsFor(const AnsiString& form, AnsiString& question, AnsiString& secQuestion) {
@@ -83,21 +87,29 @@ bool QuestionWordsFor(const AnsiString& form, AnsiString& question, AnsiString& 
 }
 
 AnsiString ReplaceAll(const AnsiString& text, std::string_view from, std::string_view to) {
-  if (from.empty()) return text;
   std::string out;
-  out.reserve(text.size() + 2 * to.size());
-  std::string_view in = text.view();
-  std::size_t pos = 0;
-  for (std::size_t hit; (hit = in.find(from, pos)) != std::string_view::npos; pos = hit + from.size()) {
-    out.append(in, pos, hit - pos);
-    out.append(to);
-  }
-  out.append(in, pos, std::string_view::npos);
+  ReplaceAllInto(out, text.view(), from, to);
   return AnsiString(std::move(out));
 }
 
-AnsiString AlternativePictureName(const AnsiString& name) { return ReplaceAll(name, "v:\\", "fot\\"); }
+void ReplaceAllInto(std::string& out, std::string_view text, std::string_view from, std::string_view to) {
+  out.clear();
+  if (from.empty()) {
+    out.append(text);
+    return;
+  }
+  std::size_t pos = 0;
+  for (std::size_t hit; (hit = text.find(from, pos)) != std::string_view::npos; pos = hit + from.size()) {
+    out.append(text, pos, hit - pos);
+    out.append(to);
+  }
+  out.append(text, pos, std::string_view::npos);
+}
 
-AnsiString AlternativeSoundName(const AnsiString& name) { return ReplaceAll(name, "p:\\", "wav\\przymiotniki\\"); }
+AnsiString AlternativePictureName(const AnsiString& name) {
+  return ReplaceAll(name, kPicturePrefix, kPictureAltPrefix);
+}
+
+AnsiString AlternativeSoundName(const AnsiString& name) { return ReplaceAll(name, kSoundPrefix, kSoundAltPrefix); }
 
 }  // namespace kalmira

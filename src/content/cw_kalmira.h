@@ -1,6 +1,8 @@
 #pragma once
 // One picture task: the word forms to say, the question texts and the resource names
 // of its pictures and sounds.
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "text/ansi_string.h"
@@ -31,6 +33,8 @@ class CCwKalmira {
   // Sound up to its first ".wav", a space, then SecSound without its "p:\" prefix:
   // "p:\czerwony.wav" + "p:\kot.wav" -> "p:\czerwony kot.wav".
   AnsiString PhraseSound() const;
+  // The same into `out` (replaced).
+  void PhraseSoundInto(std::string& out) const;
 };
 
 // Question and second question for an adjective by the last letter of its first
@@ -43,5 +47,13 @@ AnsiString AlternativeSoundName(const AnsiString& name);    // "p:\" -> "wav\prz
 
 // Every occurrence of `from` replaced by `to` (case-sensitive, left to right).
 AnsiString ReplaceAll(const AnsiString& text, std::string_view from, std::string_view to);
+// The same into `out` (replaced), for callers that reuse one buffer.
+void ReplaceAllInto(std::string& out, std::string_view text, std::string_view from, std::string_view to);
+
+// The prefixes and their replacements for the alternative names.
+inline constexpr std::string_view kPicturePrefix = "v:\\";
+inline constexpr std::string_view kPictureAltPrefix = "fot\\";
+inline constexpr std::string_view kSoundPrefix = "p:\\";
+inline constexpr std::string_view kSoundAltPrefix = "wav\\przymiotniki\\";
 
 }  // namespace kalmira

@@ -30,30 +30,36 @@ AnsiString PictureText(const AnsiString& field) {
 }
 
 // FindEntry's answer (an entry whose name equals the name lower-cased) for the many
-// names of a resource check: an open-addressing table of (hash, entry) pairs, small
-// enough to stay in the cache, instead of a binary search over the names per lookup.
+// names of a resource check: the names packed into one block and an open-addressing
+// table of (tag, place) pairs, small enough to stay in the cache, instead of a binary
+// search over the directory per name.
 class EntryNames {
  public:
-  explicit EntryNames(const RESDATFILE& file) : header_(file.header) {
+  explicit EntryNames(const RESDATFILE& file) {
     for (int b = 0; b < 256; ++b) lower_[b] = cp1250::ToLower(static_cast<unsigned char>(b));
     std::size_t size = 16;
-    while (size < 2 * header_.size()) size *= 2;
+    while (size < 2 * file.header.size()) size *= 2;
     mask_ = size - 1;
     slots_.assign(size, Slot{});
-    for (std::size_t i = 0; i < header_.size(); ++i) {
-      const std::uint64_t h = Hash(header_[i].name.view());
+    for (const FILEENTRY& e : file.header) {
+      const std::string_view name = e.name.view();  // stored lower-cased
+      if (name.size() > 0xFFFF) continue;            // no resource name comes near this
+      const std::uint64_t h = Hash(name);
       std::size_t at = static_cast<std::size_t>(h) & mask_;
-      while (slots_[at].entry != 0) at = (at + 1) & mask_;
-      slots_[at] = Slot{static_cast<std::uint32_t>(h >> 32), static_cast<std::uint32_t>(i + 1)};
+      while (slots_[at].place != 0) at = (at + 1) & mask_;
+      slots_[at] = Slot{static_cast<std::uint32_t>(h >> 32), static_cast<std::uint32_t>(names_.size() + 1)};
+      names_.push_back(static_cast<char>(name.size() & 0xFF));
+      names_.push_back(static_cast<char>(name.size() >> 8));
+      names_.append(name);
     }
   }
-  bool Has(const AnsiString& name) {
-    key_.assign(name.view());
-    for (char& c : key_) c = static_cast<char>(lower_[static_cast<unsigned char>(c)]);
+  bool Has(std::string_view name) {
+    key_.resize(name.size());
+    for (std::size_t i = 0; i < name.size(); ++i) key_[i] = static_cast<char>(lower_[static_cast<unsigned char>(name[i])]);
     const std::uint64_t h = Hash(key_);
     const auto tag = static_cast<std::uint32_t>(h >> 32);
-    for (std::size_t at = static_cast<std::size_t>(h) & mask_; slots_[at].entry != 0; at = (at + 1) & mask_) {
-      if (slots_[at].tag == tag && header_[slots_[at].entry - 1].name.view() == std::string_view(key_)) return true;
+    for (std::size_t at = static_cast<std::size_t>(h) & mask_; slots_[at].place != 0; at = (at + 1) & mask_) {
+      if (slots_[at].tag == tag && Name(slots_[at].place - 1) == std::string_view(key_)) return true;
     }
     return false;
   }
@@ -61,16 +67,20 @@ class EntryNames {
  private:
   struct Slot {
     std::uint32_t tag = 0;
-    std::uint32_t entry = 0;  // index + 1; 0: free
+    std::uint32_t place = 0;  // offset in names_ + 1; 0: free
   };
   // Low bits pick the slot, the mixed high half is the tag (also with a 32-bit hash).
   static std::uint64_t Hash(std::string_view s) {
     const std::uint64_t h = std::hash<std::string_view>{}(s);
     return (h & 0xFFFFFFFFull) | ((h * 0x9E3779B97F4A7C15ull) & 0xFFFFFFFF00000000ull);
   }
-  const RESDATFILEHDR& header_;
+  std::string_view Name(std::size_t offset) const {
+    const std::size_t n = static_cast<unsigned char>(names_[offset]) | static_cast<std::size_t>(static_cast<unsigned char>(names_[offset + 1])) << 8;
+    return std::string_view(names_).substr(offset + 2, n);
+  }
   std::vector<Slot> slots_;
   std::size_t mask_ = 0;
+  std::string names_;
   std::string key_;
   unsigned char lower_[256];
 };
@@ -271,23 +281,26 @@ bool CThisScenario::LoadList(const AnsiString& name, int material) {
 void CThisScenario::CheckResources() {
   EntryNames entries(DataFile);
   AnsiString report;
+  std::string alt, phrase;
   for (const auto& table : Levels) {
     for (std::size_t li = 0; li < table.size(); ++li) {
       const Level& level = table[li];
       for (int ii = 0; ii < level.Count(); ++ii) {
         const CCwKalmira& item = level.GetItem(ii);
-        auto check = [&](const AnsiString& name, AnsiString (*alternative)(const AnsiString&)) {
+        auto check = [&](std::string_view name, std::string_view prefix, std::string_view altPrefix) {
           if (entries.Has(name)) return;
-          AnsiString alt = alternative(name);
+          ReplaceAllInto(alt, name, prefix, altPrefix);
           if (entries.Has(alt)) return;
-          report += "\nPoziom: " + IntToStr(static_cast<long long>(li) + 1) + "\t" + IntToStr(ii + 1) + ":\t" + alt;
+          report += "\nPoziom: " + IntToStr(static_cast<long long>(li) + 1) + "\t" + IntToStr(ii + 1) + ":\t";
+          report += std::string_view(alt);
         };
-        check(item.Picture, AlternativePictureName);
-        if (!item.SecPicture.empty()) check(item.SecPicture, AlternativePictureName);
-        check(item.Sound, AlternativeSoundName);
+        check(item.Picture, kPicturePrefix, kPictureAltPrefix);
+        if (!item.SecPicture.empty()) check(item.SecPicture, kPicturePrefix, kPictureAltPrefix);
+        check(item.Sound, kSoundPrefix, kSoundAltPrefix);
         if (!item.SecSound.empty()) {
-          check(item.SecSound, AlternativeSoundName);
-          check(item.PhraseSound(), AlternativeSoundName);
+          check(item.SecSound, kSoundPrefix, kSoundAltPrefix);
+          item.PhraseSoundInto(phrase);
+          check(phrase, kSoundPrefix, kSoundAltPrefix);
         }
       }
     }
