@@ -1,11 +1,11 @@
 #include "content/scenario.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
-#include <cstdint>
-#include <functional>
 
 #include "content/spelled_word.h"
 #include "forms/controls.h"
