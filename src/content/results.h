@@ -14,8 +14,8 @@
 namespace kalmira {
 
 // The record exchanged with the host is the host header's own, so that no copy or
-// cast stands between the scenario and the callback. Value-initialise it ({}): that
-// zeroes its padding too.
+// cast stands between the scenario and the callback. A record the host sees is
+// cleared byte by byte first (the scenario does so), padding included.
 using ::TRN_RESULTS;
 static_assert(sizeof(TRN_RESULTS) == (sizeof(void*) == 4 ? 112 : 128));
 
@@ -39,7 +39,7 @@ CWyniki ResultFromTask(const CThisCwiczenie& task, const CBaseProperties& settin
 
 // Start values of a record; HostValue1/2, Percent and UsrBreak are kept.
 void ResetResults(TRN_RESULTS& record);
-// One level block summarised; `results` must not be empty.
+// One level block summarised (an empty list gives a record at its start values).
 TRN_RESULTS SummarizeBlock(const std::vector<CWyniki>& results);
 // Folds a block record into the training record.
 void MergeResults(TRN_RESULTS& training, const TRN_RESULTS& block);
