@@ -3,6 +3,7 @@
 #include "forms/backend/headless/test_driver.h"
 #include "forms/ext_ctrls.h"
 #include "media/jpeg_decoder.h"
+#include "media/picture_loader.h"
 #include "media/picture_fixtures.h"
 #include "media/resdat_writer.h"
 #include "media/resdatfile.h"
@@ -116,6 +117,27 @@ TEST_F(ResDatPictures, AFailedContainerLoadsNothing) {
   EXPECT_EQ(f.LoadBitmap("std\\red.bmp", image), -1);
   EXPECT_EQ(f.LoadBitmapEntry(0, image), 0);
   EXPECT_THROW(f.LoadJpgEntry(0, image), EJpegError);
+}
+
+}  // namespace
+}  // namespace kalmira
+
+namespace kalmira {
+namespace {
+
+TEST(PictureLoader, JpegFilesLoadIntoAnyPictureOnceRegistered) {
+  TestDriver d;
+  kalmira::testing::TempFolder tmp;
+  const AnsiString jpg = ModulePath(tmp.Write("a.jpg", AsString(testpics::QuadrantJpeg(12, 10))));
+  RegisterJpegPictures();
+  RegisterJpegPictures();  // once is enough, twice does no harm
+  TPicture picture;
+  EXPECT_TRUE(picture.LoadFromFile(jpg));
+  EXPECT_EQ(picture.Width(), 12);
+  auto broken = testpics::QuadrantJpeg(12, 10);
+  broken.resize(broken.size() / 2);
+  EXPECT_FALSE(picture.LoadFromMemory(broken.data(), broken.size()));
+  EXPECT_TRUE(picture.Empty());
 }
 
 }  // namespace
