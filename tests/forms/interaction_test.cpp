@@ -379,3 +379,24 @@ TEST(DriverStallTest, AModalLoopWithNothingLeftFailsAtOnceInsteadOfHanging) {
 
 }  // namespace
 }  // namespace kalmira
+
+namespace kalmira {
+namespace {
+
+TEST(DriverStallTest, AModalFormThatNobodyClosesFailsAfterItsVirtualTimeLimit) {
+  TestDriver d;
+  std::vector<std::string> failures;
+  d.OnFailure = [&](const std::string& m) { failures.push_back(m); };
+  d.Backend().SetModalTimeLimit(60 * 1000);
+  TForm f(nullptr);
+  TTimer t(&f);
+  int ticks = 0;
+  t.OnTimer = [&](TObject*) { ++ticks; };
+  EXPECT_EQ(f.ShowModal(), mrAbort);
+  EXPECT_EQ(ticks, 60);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_NE(failures[0].find("60 s"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kalmira

@@ -1,6 +1,7 @@
 #include "forms/backend/headless/headless_backend.h"
 
 #include <algorithm>
+#include <string>
 
 #include "forms/application.h"
 #include "forms/form.h"
@@ -111,15 +112,26 @@ bool HeadlessBackend::Wait(std::optional<std::int64_t> deadlineMs) {
     if (OnStall) OnStall(what);
     return false;
   }
+  if (!modalStarts_.empty() && *next > modalStarts_.back() + modalLimitMs_) {
+    stalled_ = true;
+    std::string what = "a modal loop stayed open for " + std::to_string(modalLimitMs_ / 1000) + " s of virtual time";
+    if (app_)
+      if (TForm* f = app_->TopModal()) what += " (" + f->ClassName().ToUtf8() + ")";
+    if (OnStall) OnStall(what);
+    return false;
+  }
   AdvanceTo(*next);
   return true;
 }
 
 void HeadlessBackend::ModalStarted(TForm& form) {
+  modalStarts_.push_back(nowMs_);
   if (OnModal) OnModal(form);
 }
 
-void HeadlessBackend::ModalEnded(TForm&) {}
+void HeadlessBackend::ModalEnded(TForm&) {
+  if (!modalStarts_.empty()) modalStarts_.pop_back();
+}
 
 void HeadlessBackend::ExceptionShown(const AnsiString& message) {
   if (OnException) OnException(message);

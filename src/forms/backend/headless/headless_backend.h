@@ -91,6 +91,9 @@ class HeadlessBackend : public Backend {
   std::function<void(const AnsiString&)> OnException;
   bool Stalled() const { return stalled_; }
   void ClearStall() { stalled_ = false; }
+  // A modal loop still open after this much virtual time fails too (a form that nobody
+  // closes while its timers keep ticking would otherwise run forever).
+  void SetModalTimeLimit(std::int64_t ms) { modalLimitMs_ = ms; }
 
  private:
   struct Step {
@@ -107,6 +110,8 @@ class HeadlessBackend : public Backend {
   TCursor cursor_ = crDefault;
   AnsiString exeFolder_;
   bool stalled_ = false;
+  std::int64_t modalLimitMs_ = 6LL * 3600 * 1000;
+  std::vector<std::int64_t> modalStarts_;
 };
 
 }  // namespace kalmira
