@@ -400,3 +400,77 @@ TEST(DriverStallTest, AModalFormThatNobodyClosesFailsAfterItsVirtualTimeLimit) {
 
 }  // namespace
 }  // namespace kalmira
+
+namespace kalmira {
+namespace {
+
+using testing_support::DriverTest;
+using testing_support::MakeWav;
+
+TEST(InstallApplicationTest, TheClockAndTheSoundsFollowTheInstalledApplication) {
+  TestDriver host(EncodeDate(2026, 5, 1) + EncodeTime(12, 0, 0, 0));
+  TApplication own;
+  TScreen ownScreen(nullptr, &own);
+  // The module swaps in its own objects and back, as a module inside a host does.
+  InstalledObjects before = InstallApplication(&own, &ownScreen);
+  EXPECT_EQ(before.application, &host.App());
+  EXPECT_EQ(Application, &own);
+  InstallApplication(before.application, before.screen);
+  host.RunFor(10);
+  EXPECT_EQ(FormatLongTime(Now()), AnsiString("12:00:10"));
+  auto wav = MakeWav(1000);
+  EXPECT_EQ(PlaySoundA(reinterpret_cast<const char*>(wav.data()), nullptr, SND_MEMORY), 1);
+  EXPECT_EQ(host.Sounds().size(), 1u);
+  EXPECT_EQ(FormatLongTime(Now()), AnsiString("12:00:11"));
+  EXPECT_EQ(Screen->Width(), 1024);
+}
+
+TEST_F(DriverTest, ARadioGroupKeepsOneItemAndReportsClicks) {
+  auto* f = new TForm(&d.App());
+  auto* rg = new TRadioGroup(f);
+  rg->SetParent(f);
+  rg->SetBounds(8, 8, 150, 90);
+  rg->SetItems({"wolne", "normalne", "szybkie"});
+  int clicks = 0;
+  rg->OnClick = [&](TObject*) { ++clicks; };
+  f->Show();
+  d.Click(rg->Buttons(2));
+  EXPECT_EQ(rg->ItemIndex(), 2);
+  d.Click(rg->Buttons(0));
+  EXPECT_EQ(rg->ItemIndex(), 0);
+  EXPECT_FALSE(rg->Buttons(2)->Checked());
+  EXPECT_EQ(clicks, 2);
+  rg->SetItemIndex(-5);
+  EXPECT_EQ(rg->ItemIndex(), -1);
+  delete f;
+}
+
+TEST_F(DriverTest, AFormClosedWithCaFreeIsFreedAfterTheEvent) {
+  auto* f = new TForm(nullptr);
+  f->OnClose = [](TObject*, TCloseAction& a) { a = caFree; };
+  TAliveToken alive = f->AliveToken();
+  f->Show();
+  f->Close();
+  EXPECT_FALSE(alive.expired());  // still inside the event
+  d.RunFor(0);
+  EXPECT_TRUE(alive.expired());
+}
+
+TEST_F(DriverTest, TheTitleBarCloseBoxClosesTheForm) {
+  auto* f = new TForm(&d.App());
+  f->SetBorderStyle(bsDialog);
+  f->SetBounds(10, 10, 200, 120);
+  int closes = 0;
+  f->OnClose = [&](TObject*, TCloseAction&) { ++closes; };
+  f->Show();
+  Rect box = f->CloseBoxRect();
+  ASSERT_FALSE(box.Empty());
+  d.MouseDown(f, box.left + 2, box.top + 2);
+  d.MouseUp(f, box.left + 2, box.top + 2);
+  EXPECT_EQ(closes, 1);
+  EXPECT_FALSE(f->Visible());
+  delete f;
+}
+
+}  // namespace
+}  // namespace kalmira
