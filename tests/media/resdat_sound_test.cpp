@@ -130,7 +130,6 @@ TEST_F(ResDatSound, DestroyingAContainerStopsOnlyItsOwnBackgroundSound) {
   EXPECT_TRUE(Playing());
   second.reset();
   EXPECT_FALSE(Playing());
-
 }
 
 }  // namespace
