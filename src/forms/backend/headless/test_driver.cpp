@@ -114,7 +114,7 @@ void TestDriver::Type(TWinControl* edit, const AnsiString& text) {
   }
   Focus(edit);
   TAliveToken alive = edit->AliveToken();
-  Deliver([this, edit, alive] {
+  Deliver([edit, alive] {
     if (alive.expired()) return;
     TForm* f = edit->ParentForm();
     if (!f) return;

@@ -120,7 +120,6 @@ class TestDriver {
   InstalledObjects previous_;
   std::vector<std::string> failures_;
   std::vector<MessageBoxRecord> boxes_;
-  std::int64_t lastInputMs_ = 0;
   int hookDepth_ = 0;  // inside a responder: input is only queued
 };
 
