@@ -56,7 +56,9 @@ TEST_F(DriverTest, UnplayableSoundsReturnZeroAndLeaveTheCurrentOnePlaying) {
   lying[42] = 0xFF;
   lying[43] = 0x00;
   int r = PlaySoundMemory(lying.data(), lying.size(), SND_SYNC);
-  if (r) EXPECT_LE(d.Sounds().back().lengthMs, 100);
+  if (r != 0) {
+    EXPECT_LE(d.Sounds().back().lengthMs, 100);
+  }
 }
 
 TEST_F(DriverTest, AFileSoundPlaysByItsPath) {
