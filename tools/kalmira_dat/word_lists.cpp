@@ -71,6 +71,11 @@ void NoteOddLines(const RESDATFILE& dat, int material, std::vector<std::string>&
     CStringManipulator::Tokenize(AnsiString(line), " ", fields);
     if (fields.empty()) continue;
     const std::string where = std::string(kLists[material]) + ", line " + std::to_string(lineNo) + ": ";
+    if (line.size() > CThisScenario::kMaxLineLength) {
+      notes.push_back(where + "longer than " + std::to_string(CThisScenario::kMaxLineLength) +
+                      " characters: the exercise reads it in pieces; split it");
+      continue;
+    }
     bool marker = false;
     for (const auto& f : fields) marker = marker || f == "POZIOM";
     if (marker) {
