@@ -78,10 +78,12 @@ void TApplication::SetBackend(std::unique_ptr<Backend> backend) {
 void TApplication::Run() {
   if (mainForm_ && !mainForm_->Visible()) mainForm_->Show();
   ++loopDepth_;
-  TAliveToken mainAlive = mainForm_ ? mainForm_->AliveToken() : TAliveToken();
+  const bool hadMain = mainForm_ != nullptr;
+  TAliveToken mainAlive = hadMain ? mainForm_->AliveToken() : TAliveToken();
   while (!terminated_) {
     if (!HandleMessage()) break;
-    if (mainForm_ && (mainAlive.expired() || !mainForm_->Visible())) terminated_ = true;
+    // Closing or freeing the main form ends the program.
+    if (hadMain && (mainAlive.expired() || !mainForm_ || !mainForm_->Visible())) terminated_ = true;
   }
   --loopDepth_;
 }

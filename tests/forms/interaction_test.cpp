@@ -474,3 +474,20 @@ TEST_F(DriverTest, TheTitleBarCloseBoxClosesTheForm) {
 
 }  // namespace
 }  // namespace kalmira
+
+namespace kalmira {
+namespace {
+
+TEST(ApplicationRunTest, RunEndsWhenTheMainFormIsFreed) {
+  TestDriver d;
+  auto* f = d.App().CreateForm<TForm>();
+  EXPECT_EQ(d.App().MainForm(), f);
+  TTimer t(nullptr);
+  t.OnTimer = [&](TObject*) { f->Release(); };
+  d.App().Run();
+  EXPECT_EQ(d.App().MainForm(), nullptr);
+  EXPECT_EQ(d.NowMs(), 1000);
+}
+
+}  // namespace
+}  // namespace kalmira
