@@ -57,6 +57,11 @@ TApplication::TApplication(std::unique_ptr<Backend> backend) : TComponent(nullpt
 TApplication::~TApplication() {
   MarkDestroying();
   DestroyComponents();
+  // Forms owned elsewhere outlive us: they must not call back.
+  for (TForm* f : std::vector<TForm*>(forms_)) f->app_ = nullptr;
+  forms_.clear();
+  shown_.clear();
+  modals_.clear();
   // Forms owned elsewhere but registered here must not point back at us.
   if (g_clockOwner == this) PointServicesAt(nullptr);
   if (backend_) backend_->Detach();

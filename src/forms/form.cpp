@@ -37,6 +37,17 @@ TButton* FindButtonIn(TWinControl* w, bool isDefault) {
 }
 }  // namespace
 
+void TForm::Guard(TObject* sender, const std::function<void()>& fn) {
+  if (app_) {
+    app_->Guarded(sender, fn);
+    return;
+  }
+  try {
+    fn();
+  } catch (...) {
+  }
+}
+
 TForm::TForm(TComponent* owner) : TWinControl(owner) {
   app_ = Application;
   app_->RegisterForm(this);
@@ -190,7 +201,7 @@ void TForm::SetVisible(bool v) {
     InvalidateFrameRect({0, 0, Width(), Height()});
     if (OnShow) {
       auto h = OnShow;
-      app_->Guarded(this, [&] { h(this); });
+      Guard(this, [&] { h(this); });
       if (alive.expired() || !Visible()) return;
     }
     TWinControl* want = active_;
@@ -203,14 +214,14 @@ void TForm::SetVisible(bool v) {
     if (alive.expired()) return;
     if (OnActivate) {
       auto h = OnActivate;
-      app_->Guarded(this, [&] { h(this); });
+      Guard(this, [&] { h(this); });
     }
   } else {
     HideHintText();
     if (overlay_.owner) ClearOverlay(overlay_.owner);
     if (OnHide) {
       auto h = OnHide;
-      app_->Guarded(this, [&] { h(this); });
+      Guard(this, [&] { h(this); });
       if (alive.expired()) return;
     }
     TControl::SetVisible(false);
@@ -225,13 +236,13 @@ bool TForm::CloseModal() {
   bool canClose = true;
   if (OnCloseQuery) {
     auto h = OnCloseQuery;
-    app_->Guarded(this, [&] { h(this, canClose); });
+    Guard(this, [&] { h(this, canClose); });
     if (alive.expired()) return true;
   }
   TCloseAction action = canClose ? caHide : caNone;
   if (canClose && OnClose) {
     auto h = OnClose;
-    app_->Guarded(this, [&] { h(this, action); });
+    Guard(this, [&] { h(this, action); });
     if (alive.expired()) return true;
   }
   if (action == caNone) {
@@ -251,13 +262,13 @@ void TForm::Close() {
   bool canClose = true;
   if (OnCloseQuery) {
     auto h = OnCloseQuery;
-    app_->Guarded(this, [&] { h(this, canClose); });
+    Guard(this, [&] { h(this, canClose); });
     if (alive.expired() || !canClose) return;
   }
   TCloseAction action = caHide;
   if (OnClose) {
     auto h = OnClose;
-    app_->Guarded(this, [&] { h(this, action); });
+    Guard(this, [&] { h(this, action); });
     if (alive.expired()) return;
   }
   if (action == caNone) return;
@@ -329,13 +340,13 @@ void TForm::FocusControl(TWinControl* c) {
   TAliveToken target = c ? c->AliveToken() : TAliveToken();
   TAliveToken alive = AliveToken();
   if (TWinControl* old = active_) {
-    app_->Guarded(old, [&] { old->DoExit(); });
+    Guard(old, [&] { old->DoExit(); });
     if (alive.expired() || focusGen_ != gen) return;  // the handler moved focus itself
   }
   if (c && (target.expired() || !c->CanFocus())) return;
   active_ = c;
   if (c) {
-    app_->Guarded(c, [&] { c->DoEnter(); });
+    Guard(c, [&] { c->DoEnter(); });
   }
 }
 
@@ -594,7 +605,7 @@ void TForm::DispatchKeyDown(Word key, TShiftState shift) {
   if (!app_ || !app_->AcceptsInput(*this) || !Visible() || !Enabled()) return;
   HideHintText();
   TAliveToken alive = AliveToken();
-  app_->Guarded(this, [&] {
+  Guard(this, [&] {
     if (overlay_.owner) {
       // A dropped list takes the keys.
       TControl* o = overlay_.owner;
@@ -620,7 +631,7 @@ void TForm::DispatchKeyDown(Word key, TShiftState shift) {
 void TForm::DispatchKeyUp(Word key, TShiftState shift) {
   if (!app_ || !app_->AcceptsInput(*this) || !Visible() || !Enabled()) return;
   TAliveToken alive = AliveToken();
-  app_->Guarded(this, [&] {
+  Guard(this, [&] {
     TWinControl* target = active_ && active_->CanFocus() ? active_ : nullptr;
     if (keyPreview_ || !target) {
       TWinControl::KeyUp(key, shift);
@@ -634,7 +645,7 @@ void TForm::DispatchChar(char ch) {
   if (!app_ || !app_->AcceptsInput(*this) || !Visible() || !Enabled()) return;
   if (static_cast<unsigned char>(ch) < 0x20) return;
   TAliveToken alive = AliveToken();
-  app_->Guarded(this, [&] {
+  Guard(this, [&] {
     if (overlay_.owner) return;
     TWinControl* target = active_ && active_->CanFocus() ? active_ : nullptr;
     if (keyPreview_ || !target) {
@@ -650,7 +661,7 @@ void TForm::DispatchMouseDown(TMouseButton b, TShiftState s, int x, int y) {
   HideHintText();
   lastMouse_ = {x, y};
   TAliveToken alive = AliveToken();
-  app_->Guarded(this, [&] {
+  Guard(this, [&] {
     if (overlay_.owner) {
       TControl* o = overlay_.owner;
       if (overlay_.rect.Contains({x, y})) {
@@ -682,7 +693,7 @@ void TForm::DispatchMouseUp(TMouseButton b, TShiftState s, int x, int y) {
   if (!app_ || !app_->AcceptsInput(*this) || !Visible()) return;
   lastMouse_ = {x, y};
   TAliveToken alive = AliveToken();
-  app_->Guarded(this, [&] {
+  Guard(this, [&] {
     if (overlay_.owner && overlay_.rect.Contains({x, y}) && !capture_) {
       overlay_.owner->OverlayMouse(2, x - overlay_.rect.left, y - overlay_.rect.top);
       return;
@@ -746,7 +757,7 @@ void TForm::DispatchMouseMove(TShiftState s, int x, int y) {
   lastMouse_ = {x, y};
   if (!app_->AcceptsInput(*this)) return;
   TAliveToken alive = AliveToken();
-  app_->Guarded(this, [&] {
+  Guard(this, [&] {
     if (overlay_.owner && overlay_.rect.Contains({x, y})) {
       overlay_.owner->OverlayMouse(0, x - overlay_.rect.left, y - overlay_.rect.top);
       return;

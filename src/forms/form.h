@@ -1,6 +1,7 @@
 #pragma once
 // TForm: a top-level window (or, parented, a plain container).
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -123,6 +124,7 @@ class TForm : public TWinControl {
   void ForgetControl(TControl* c);
   void StartHintTimer();
   bool CloseModal();
+  void Guard(TObject* sender, const std::function<void()>& fn);
   void UpdateHover(int x, int y);
   TApplication* app_ = nullptr;
   std::uint64_t focusGen_ = 0;

@@ -66,7 +66,7 @@ TTimer::TTimer(TComponent* owner) : TComponent(owner) { Update(); }
 
 TTimer::~TTimer() {
   MarkDestroying();
-  if (app_ && id_) app_->Timers().Stop(id_);
+  if (app_ && id_ && !appAlive_.expired()) app_->Timers().Stop(id_);
 }
 
 void TTimer::SetEnabled(bool v) {
@@ -83,10 +83,11 @@ void TTimer::SetInterval(int ms) {
 }
 
 void TTimer::Update() {
-  if (app_ && id_) app_->Timers().Stop(id_);
+  if (app_ && id_ && !appAlive_.expired()) app_->Timers().Stop(id_);
   if (!enabled_ || interval_ <= 0) return;
-  if (app_ != Application || !id_) {
+  if (app_ != Application || !id_ || appAlive_.expired()) {
     app_ = Application;
+    appAlive_ = app_->AliveToken();
     id_ = app_->Timers().Create();
   }
   TAliveToken alive = AliveToken();

@@ -61,6 +61,7 @@ class TTimer : public TComponent {
   bool enabled_ = true;
   int interval_ = 1000;
   TApplication* app_ = nullptr;  // the queue the timer is in
+  TAliveToken appAlive_;
   TimerQueue::Id id_ = 0;
 };
 

@@ -153,3 +153,28 @@ TEST_F(DriverTest, AlignedChildrenFillTheirParent) {
 
 }  // namespace
 }  // namespace kalmira
+
+namespace kalmira {
+namespace {
+
+TEST(ComponentTest, FormsAndTimersOwnedElsewhereSurviveTheirApplication) {
+  auto* owner = new TComponent(nullptr);
+  TForm* f = nullptr;
+  std::vector<std::string> failures;
+  {
+    TestDriver d;
+    d.OnFailure = [&](const std::string& m) { failures.push_back(m); };
+    f = new TForm(owner);
+    auto* t = new TTimer(f);
+    t->OnTimer = [](TObject*) {};
+    f->Show();
+    d.RunFor(1);
+  }
+  EXPECT_EQ(failures.size(), 1u);  // the driver reports the form it cannot free
+  f->Hide();
+  f->Close();
+  delete owner;  // the form and its timer go after their application did
+}
+
+}  // namespace
+}  // namespace kalmira
