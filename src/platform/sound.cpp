@@ -17,15 +17,15 @@ SoundDevice* g_device = nullptr;
 // WAV decoding is SDL's (it needs no SDL_Init): our own code never walks RIFF chunks.
 std::shared_ptr<const PcmSound> FromRw(SDL_RWops* rw) {
   if (!rw) return nullptr;
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec fmt{};
   Uint8* buf = nullptr;
   Uint32 len = 0;
-  if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) return nullptr;
+  if (!SDL_LoadWAV_RW(rw, 1, &fmt, &buf, &len)) return nullptr;
   auto pcm = std::make_shared<PcmSound>();
-  pcm->frequency = spec.freq;
-  pcm->channels = spec.channels;
-  pcm->format = spec.format;
-  pcm->bytesPerFrame = static_cast<int>(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+  pcm->frequency = fmt.freq;
+  pcm->channels = fmt.channels;
+  pcm->format = fmt.format;
+  pcm->bytesPerFrame = static_cast<int>(SDL_AUDIO_BITSIZE(fmt.format) / 8) * fmt.channels;
   pcm->samples.assign(buf, buf + len);
   SDL_FreeWAV(buf);
   if (pcm->frequency <= 0 || pcm->bytesPerFrame <= 0) return nullptr;
