@@ -56,8 +56,13 @@ bool SdlSound::Play(std::shared_ptr<const PcmSound> sound, bool blocking) {
   if (blocking) {
     const Uint64 start = SDL_GetTicks64();
     const Uint64 limit = start + static_cast<Uint64>(sound->LengthMs()) + 1000;
+    Uint64 lastKeep = start;
     while (SDL_GetQueuedAudioSize(device_) > 0 && SDL_GetTicks64() < limit) {
       SDL_PumpEvents();  // the window stays alive; its input waits in the queue
+      if (KeepAlive && SDL_GetTicks64() - lastKeep >= 100) {
+        lastKeep = SDL_GetTicks64();
+        KeepAlive();
+      }
       SDL_Delay(5);
     }
     // What is queued has gone to the device; let the device's own buffer play out.
@@ -85,7 +90,23 @@ SdlBackend::SdlBackend() {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   ok_ = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
   if (ok_) SDL_StartTextInput();
+  sound_.KeepAlive = [this] {
+    for (auto& [form, win] : windows_) SDL_UpdateWindowSurface(win);
+  };
 }
+
+namespace {
+// Our title bar moves the window as the platform's own would.
+SDL_HitTestResult HitTest(SDL_Window*, const SDL_Point* p, void* data) {
+  auto* form = static_cast<TForm*>(data);
+  if (form->BorderStyle() == bsNone) return SDL_HITTEST_NORMAL;
+  Rect nc = form->NonClient();
+  Rect caption{0, 0, form->Width(), nc.top - form->BorderWidth()};
+  Point pt{p->x, p->y};
+  if (caption.Contains(pt) && !form->CloseBoxRect().Contains(pt)) return SDL_HITTEST_DRAGGABLE;
+  return SDL_HITTEST_NORMAL;
+}
+}  // namespace
 
 SdlBackend::~SdlBackend() {
   for (auto& [form, win] : windows_) SDL_DestroyWindow(win);
@@ -122,6 +143,7 @@ void SdlBackend::FormShown(TForm& form) {
                                      std::max(1, form.Height()), flags);
     if (!w) return;
     windows_[&form] = w;
+    SDL_SetWindowHitTest(w, HitTest, &form);
   }
   form.InvalidateFrameRect({0, 0, form.Width(), form.Height()});
 }
@@ -234,6 +256,12 @@ bool SdlBackend::Poll() {
           case SDL_WINDOWEVENT_EXPOSED: f->InvalidateFrameRect({0, 0, f->Width(), f->Height()}); break;
           case SDL_WINDOWEVENT_SIZE_CHANGED: f->DispatchResized(e.window.data1, e.window.data2); break;
           case SDL_WINDOWEVENT_LEAVE: f->DispatchMouseLeave(); break;
+          case SDL_WINDOWEVENT_MOVED: {
+            // Dragged by its title bar: the form's position follows without a round trip.
+            int l = e.window.data1, t = e.window.data2;
+            if (l != f->Left() || t != f->Top()) f->TControl::SetBounds(l, t, f->Width(), f->Height());
+            break;
+          }
           default: break;
         }
         break;

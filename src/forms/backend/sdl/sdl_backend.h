@@ -4,6 +4,7 @@
 //
 //   Application->SetBackend(std::make_unique<SdlBackend>());
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -24,6 +25,8 @@ class SdlSound : public SoundDevice {
   void Stop() override;
   bool Playing() const override;
   bool Available() const { return device_ != 0; }
+  // Called now and then while a blocking sound plays (the windows show their last frame).
+  std::function<void()> KeepAlive;
 
  private:
   bool Open(const PcmSound& s);
