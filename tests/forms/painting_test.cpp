@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "forms/forms.h"
+#include "forms/render/png.h"
 #include "forms_test_support.h"
 #include "support/golden.h"
 
@@ -241,7 +243,13 @@ TEST_F(DriverTest, OneOfEachControlMatchesTheGoldenImage) {
   f->Show();
   d.Focus(button);
   testing::ExpectMatchesGolden(f->RenderFull(), "forms_one_of_each");
-  d.Snapshot(f, (testing::GoldenOutputDir() + "/forms_one_of_each_snapshot.png"));
+  // A snapshot is the same frame as a PNG file.
+  std::string shot = (std::filesystem::temp_directory_path() / "kalmira_forms_snapshot.png").string();
+  ASSERT_TRUE(d.Snapshot(f, shot));
+  render::Bitmap back;
+  ASSERT_TRUE(render::LoadPng(shot, back));
+  EXPECT_EQ(back.Pixels(), f->RenderFrame().Pixels());
+  std::filesystem::remove(shot);
   delete f;
 }
 
