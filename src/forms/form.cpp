@@ -200,8 +200,9 @@ void TForm::SetVisible(bool v) {
     app_->GetBackend().FormShown(*this);
     InvalidateFrameRect({0, 0, Width(), Height()});
     if (OnShow) {
+      // An exception here reaches whoever showed the form, as ShowModal's caller expects.
       auto h = OnShow;
-      Guard(this, [&] { h(this); });
+      h(this);
       if (alive.expired() || !Visible()) return;
     }
     TWinControl* want = active_;
@@ -236,13 +237,13 @@ bool TForm::CloseModal() {
   bool canClose = true;
   if (OnCloseQuery) {
     auto h = OnCloseQuery;
-    Guard(this, [&] { h(this, canClose); });
+    h(this, canClose);
     if (alive.expired()) return true;
   }
   TCloseAction action = canClose ? caHide : caNone;
   if (canClose && OnClose) {
     auto h = OnClose;
-    Guard(this, [&] { h(this, action); });
+    h(this, action);
     if (alive.expired()) return true;
   }
   if (action == caNone) {
@@ -262,13 +263,13 @@ void TForm::Close() {
   bool canClose = true;
   if (OnCloseQuery) {
     auto h = OnCloseQuery;
-    Guard(this, [&] { h(this, canClose); });
+    h(this, canClose);
     if (alive.expired() || !canClose) return;
   }
   TCloseAction action = caHide;
   if (OnClose) {
     auto h = OnClose;
-    Guard(this, [&] { h(this, action); });
+    h(this, action);
     if (alive.expired()) return;
   }
   if (action == caNone) return;
@@ -293,35 +294,49 @@ TModalResult TForm::ShowModal() {
   modalResult_ = mrNone;
   modal_ = true;
   app->PushModal(this);
-  if (Visible()) {
-    // Shown before: make it the active one again.
-    app->FormVisibilityChanged(*this, true);
-  } else {
-    Show();
-  }
-  if (alive.expired()) return mrAbort;
-  app->GetBackend().ModalStarted(*this);
-  bool stalled = false;
-  while (!alive.expired()) {
-    if (modalResult_ != mrNone) {
-      if (stalled || CloseModal()) break;
-      continue;
+  bool started = false;
+  // Leaves the modal state whichever way the loop ends.
+  auto finish = [&] {
+    if (alive.expired()) return;
+    app->PopModal(this);
+    modal_ = false;
+    if (started) app->GetBackend().ModalEnded(*this);
+  };
+  try {
+    if (Visible()) {
+      // Shown before: make it the active one again.
+      app->FormVisibilityChanged(*this, true);
+    } else {
+      Show();
     }
-    if (app->Terminated()) {
-      modalResult_ = mrCancel;
-      continue;
+    if (alive.expired()) return mrAbort;
+    started = true;
+    app->GetBackend().ModalStarted(*this);
+    bool stalled = false;
+    while (!alive.expired()) {
+      if (modalResult_ != mrNone) {
+        if (stalled || CloseModal()) break;
+        continue;
+      }
+      if (app->Terminated()) {
+        modalResult_ = mrCancel;
+        continue;
+      }
+      if (!app->HandleMessage()) {
+        // Nothing can ever close the form: give up instead of waiting forever.
+        stalled = true;
+        if (!alive.expired() && modalResult_ == mrNone) modalResult_ = mrAbort;
+      }
     }
-    if (!app->HandleMessage()) {
-      // Nothing can ever close the form: give up instead of waiting forever.
-      stalled = true;
-      if (!alive.expired() && modalResult_ == mrNone) modalResult_ = mrAbort;
-    }
+  } catch (...) {
+    // OnShow or OnClose threw: the form stops being modal, hides, and the caller gets it.
+    finish();
+    if (!alive.expired() && Visible()) Guard(this, [&] { Hide(); });
+    throw;
   }
   if (alive.expired()) return mrAbort;
   TModalResult result = modalResult_;
-  app->PopModal(this);
-  modal_ = false;
-  app->GetBackend().ModalEnded(*this);
+  finish();
   if (Visible()) Hide();
   return result;
 }

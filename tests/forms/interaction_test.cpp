@@ -491,3 +491,25 @@ TEST(ApplicationRunTest, RunEndsWhenTheMainFormIsFreed) {
 
 }  // namespace
 }  // namespace kalmira
+
+namespace kalmira {
+namespace {
+
+TEST(ModalExceptionTest, AnExceptionInOnShowOrOnCloseReachesTheCallerOfShowModal) {
+  TestDriver d;
+  for (int where = 0; where < 2; ++where) {
+    TForm f(nullptr);
+    if (where == 0) f.OnShow = [](TObject*) { throw std::runtime_error("show"); };
+    else f.OnClose = [](TObject*, TCloseAction&) { throw std::runtime_error("close"); };
+    d.Then([&] { f.Close(); });
+    EXPECT_THROW(f.ShowModal(), std::runtime_error);
+    EXPECT_FALSE(f.Modal());
+    EXPECT_FALSE(f.Visible());
+    EXPECT_EQ(d.App().TopModal(), nullptr);
+    d.RunFor(1);  // a left-over step finds the form gone or hidden
+  }
+  EXPECT_TRUE(d.MessageBoxes().empty());
+}
+
+}  // namespace
+}  // namespace kalmira
