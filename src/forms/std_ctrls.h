@@ -269,7 +269,9 @@ class TUpDown : public TWinControl {
   std::function<void(TObject* sender, TUDBtnType button)> OnClick;
   std::function<void(TObject* sender, bool& allowChange)> OnChanging;
 
-  bool AcceptsFocus() const override { return true; }
+  // A click on the arrows leaves the focus where it is (on the edit it steps), so the
+  // edit's entry check does not run for every step.
+  bool AcceptsFocus() const override { return false; }
   bool WantsArrows() const override { return true; }
   void KeyDown(Word& key, TShiftState shift) override;
   void MouseDown(TMouseButton b, TShiftState s, int x, int y) override;

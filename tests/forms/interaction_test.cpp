@@ -180,7 +180,8 @@ TEST_F(FormTest, AnUpDownClickStepsItsEditAndStopsAtTheEnds) {
   clickArrow(false);
   clickArrow(false);
   EXPECT_EQ(e->Text(), AnsiString("1"));
-  // The edit's own arrow keys step it too.
+  // The clicks left the focus on the edit; its own arrow keys step it too.
+  EXPECT_TRUE(e->Focused());
   d.PressKey(VK_UP);
   EXPECT_EQ(e->Text(), AnsiString("2"));
   EXPECT_EQ(clicks, (std::vector<TUDBtnType>{btNext, btNext, btPrev, btPrev, btNext}));
