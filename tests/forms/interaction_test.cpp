@@ -514,3 +514,20 @@ TEST(ModalExceptionTest, AnExceptionInOnShowOrOnCloseReachesTheCallerOfShowModal
 
 }  // namespace
 }  // namespace kalmira
+
+namespace kalmira {
+namespace {
+
+TEST(ModalExceptionTest, AFormFreedDuringItsOwnModalLoopEndsTheLoop) {
+  TestDriver d;
+  auto* f = new TForm(nullptr);
+  auto* t = new TTimer(f);
+  t->OnTimer = [f](TObject*) { delete f; };
+  EXPECT_EQ(f->ShowModal(), mrAbort);
+  EXPECT_EQ(d.App().TopModal(), nullptr);
+  EXPECT_TRUE(d.TopLevelForms().empty());
+  EXPECT_TRUE(d.Failures().empty());
+}
+
+}  // namespace
+}  // namespace kalmira
