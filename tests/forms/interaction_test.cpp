@@ -531,3 +531,44 @@ TEST(ModalExceptionTest, AFormFreedDuringItsOwnModalLoopEndsTheLoop) {
 
 }  // namespace
 }  // namespace kalmira
+
+namespace kalmira {
+namespace {
+
+using testing_support::DriverTest;
+
+// The settings page's pattern: remember the text on entry, check it on exit, complain in a
+// message box and put the old text back.
+TEST_F(DriverTest, AnEntryCheckOnExitShowsAMessageBoxAndRestoresTheText) {
+  auto* f = new TForm(&d.App());
+  auto* e = new TEdit(f);
+  e->SetParent(f);
+  e->SetText("30");
+  auto* next = new TEdit(f);
+  next->SetParent(f);
+  next->SetTop(40);
+  AnsiString saved;
+  e->OnEnter = [&](TObject*) { saved = e->Text().Trim(); };
+  e->OnExit = [&](TObject*) {
+    AnsiString t = e->Text().Trim();
+    e->SetText(t);
+    if (t.ToIntDef(-1) < 0) {
+      MessageDlg("Nieprawidłowa wartość: "_cp + t + ".", mtError, mbCancel);
+      e->SetText(saved);
+    }
+  };
+  f->Show();
+  d.Type(e, "12a");
+  d.PressKey(VK_TAB);
+  EXPECT_EQ(e->Text(), AnsiString("30"));
+  EXPECT_TRUE(next->Focused());
+  d.Type(e, " 45 ");
+  d.Click(next);
+  EXPECT_EQ(e->Text(), AnsiString("45"));
+  ASSERT_EQ(d.MessageBoxes().size(), 1u);
+  EXPECT_EQ(d.MessageBoxes()[0].text, AnsiString("Nieprawidłowa wartość: 12a."_cp));
+  delete f;
+}
+
+}  // namespace
+}  // namespace kalmira
