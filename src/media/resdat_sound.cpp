@@ -40,7 +40,7 @@ int RESDATFILE::PlayEntry(int index, std::uint32_t flags) {
   }
   if (ReadEntry(index, soundBuffer) < 0) soundBuffer.clear();
   if (!WholeRiffImage(soundBuffer)) return 0;
-  const int result = PlaySoundA(reinterpret_cast<const char*>(soundBuffer.data()), nullptr, flags | SND_MEMORY);
+  const int result = PlaySoundMemory(soundBuffer.data(), soundBuffer.size(), flags | SND_MEMORY);
   if (result != 0 && (flags & SND_ASYNC)) backgroundOwner = this;
   return result;
 }

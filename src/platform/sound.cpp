@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/files.h"
 #include "text/ansi_string.h"
 
 namespace kalmira {
@@ -49,8 +50,7 @@ std::shared_ptr<const PcmSound> DecodeWav(const void* data, std::size_t size) {
 
 std::shared_ptr<const PcmSound> DecodeWavFile(const char* path) {
   if (!path || !*path) return nullptr;
-  std::string native = AnsiString(path).ToUtf8();
-  std::replace(native.begin(), native.end(), '\\', '/');
+  const std::string native = NativePath(AnsiString(path));
   return FromRw(SDL_RWFromFile(native.c_str(), "rb"));
 }
 
