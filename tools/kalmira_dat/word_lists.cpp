@@ -73,7 +73,7 @@ void NoteOddLines(const RESDATFILE& dat, int material, std::vector<std::string>&
     const std::string where = std::string(kLists[material]) + ", line " + std::to_string(lineNo) + ": ";
     if (line.size() > CThisScenario::kMaxLineLength) {
       notes.push_back(where + "longer than " + std::to_string(CThisScenario::kMaxLineLength) +
-                      " characters: the exercise reads it in pieces; split it");
+                      " characters, more than the exercise reads as one line; split it");
       continue;
     }
     bool marker = false;
