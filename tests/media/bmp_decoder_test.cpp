@@ -20,6 +20,9 @@ struct Layout {
   bool topDown;
 };
 
+// By name: printing the struct's bytes would read its padding.
+void PrintTo(const Layout& layout, std::ostream* os) { *os << layout.name; }
+
 class BmpLayouts : public ::testing::TestWithParam<Layout> {};
 
 // Odd widths exercise the row padding of every depth.
