@@ -133,6 +133,16 @@ struct Painter::Impl {
   }
   static Rect Visible(const State& s, const Rect& r) { return ToDevice(s, r).Intersect(s.clip); }
   static PointF ToDevice(const State& s, PointF p) { return {p.x + s.ox, p.y + s.oy}; }
+  static std::vector<std::vector<PointF>> ToDevice(const State& s, std::span<const std::vector<PointF>> contours) {
+    std::vector<std::vector<PointF>> dev;
+    dev.reserve(contours.size());
+    for (const auto& contour : contours) {
+      auto& d = dev.emplace_back();
+      d.reserve(contour.size());
+      for (PointF p : contour) d.push_back(ToDevice(s, p));
+    }
+    return dev;
+  }
 };
 
 Painter::Painter(Bitmap& target) : target_(target), impl_(std::make_unique<Impl>()) {
@@ -347,26 +357,14 @@ void Painter::FillPolygon(std::span<const PointF> pts, TColor c) {
 
 void Painter::FillContours(std::span<const std::vector<PointF>> contours, TColor c) {
   const State& s = stack_.back();
-  std::vector<std::vector<PointF>> dev;
-  dev.reserve(contours.size());
-  for (const auto& contour : contours) {
-    auto& d = dev.emplace_back();
-    d.reserve(contour.size());
-    for (PointF p : contour) d.push_back(Impl::ToDevice(s, p));
-  }
+  const std::vector<std::vector<PointF>> dev = Impl::ToDevice(s, contours);
   raster::FillContours(target_, s.clip, dev, ToPixel(c));
 }
 
 void Painter::FillContours(std::span<const std::vector<PointF>> contours, const Shader& shader) {
   const State& s = stack_.back();
   if (!shader) return;
-  std::vector<std::vector<PointF>> dev;
-  dev.reserve(contours.size());
-  for (const auto& contour : contours) {
-    auto& d = dev.emplace_back();
-    d.reserve(contour.size());
-    for (PointF p : contour) d.push_back(Impl::ToDevice(s, p));
-  }
+  const std::vector<std::vector<PointF>> dev = Impl::ToDevice(s, contours);
   const long long ox = s.ox, oy = s.oy;
   raster::FillContours(target_, s.clip, dev, [&](int x, int y) {
     return ToPixel(shader(static_cast<int>(x - ox), static_cast<int>(y - oy)));
