@@ -526,7 +526,17 @@ TEST(ModalExceptionTest, AFormFreedDuringItsOwnModalLoopEndsTheLoop) {
   EXPECT_EQ(f->ShowModal(), mrAbort);
   EXPECT_EQ(d.App().TopModal(), nullptr);
   EXPECT_TRUE(d.TopLevelForms().empty());
+  // The loop is over: a long main loop afterwards is no modal loop left open.
+  auto* main = d.App().CreateForm<TForm>();
+  main->Show();
+  const std::int64_t start = d.NowMs();
+  TTimer end(nullptr);
+  end.SetInterval(7 * 3600 * 1000);
+  end.OnTimer = [&](TObject*) { main->Close(); };
+  d.App().Run();
+  EXPECT_EQ(d.NowMs(), start + 7 * 3600 * 1000);
   EXPECT_TRUE(d.Failures().empty());
+  delete main;
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ bool HeadlessBackend::Wait(std::optional<std::int64_t> deadlineMs) {
     if (OnStall) OnStall(what);
     return false;
   }
-  if (!modalStarts_.empty() && *next > modalStarts_.back() + modalLimitMs_) {
+  if (!modalStarts_.empty() && *next > modalStarts_.back().second + modalLimitMs_) {
     stalled_ = true;
     std::string what = "a modal loop stayed open for " + std::to_string(modalLimitMs_ / 1000) + " s of virtual time";
     if (app_)
@@ -125,12 +125,14 @@ bool HeadlessBackend::Wait(std::optional<std::int64_t> deadlineMs) {
 }
 
 void HeadlessBackend::ModalStarted(TForm& form) {
-  modalStarts_.push_back(nowMs_);
+  modalStarts_.emplace_back(&form, nowMs_);
   if (OnModal) OnModal(form);
 }
 
-void HeadlessBackend::ModalEnded(TForm&) {
-  if (!modalStarts_.empty()) modalStarts_.pop_back();
+void HeadlessBackend::ModalEnded(TForm& form) { FormDestroyed(form); }
+
+void HeadlessBackend::FormDestroyed(TForm& form) {
+  std::erase_if(modalStarts_, [&form](const auto& open) { return open.first == &form; });
 }
 
 void HeadlessBackend::ExceptionShown(const AnsiString& message) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "forms/backend.h"
@@ -64,6 +65,7 @@ class HeadlessBackend : public Backend {
   bool Wait(std::optional<std::int64_t> deadlineMs) override;
   void ModalStarted(TForm& form) override;
   void ModalEnded(TForm& form) override;
+  void FormDestroyed(TForm& form) override;
   void ExceptionShown(const AnsiString& message) override;
 
   void SetCursor(TCursor c) override { cursor_ = c; }
@@ -111,7 +113,8 @@ class HeadlessBackend : public Backend {
   AnsiString exeFolder_;
   bool stalled_ = false;
   std::int64_t modalLimitMs_ = 6LL * 3600 * 1000;
-  std::vector<std::int64_t> modalStarts_;
+  // Open modal loops, innermost last; a form freed inside its own loop leaves here too.
+  std::vector<std::pair<const TForm*, std::int64_t>> modalStarts_;
 };
 
 }  // namespace kalmira
