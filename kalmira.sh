@@ -59,18 +59,40 @@ run_fuzzers() {
   [ $found -eq 1 ] || echo "no fuzz targets built"
 }
 
+# Runs one ctest preset, keeping its output for the closing count.
+run_ctest() {
+  local preset=$1 out=build/ctest-$1.log
+  ctest --preset "$preset" -j "$(jobs)" 2>&1 | tee "$out"
+  local rc=${PIPESTATUS[0]}
+  local total
+  total=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\1 \2/p' "$out" | tail -n 1)
+  if [ -n "$total" ]; then
+    CTEST_FAILED=$((CTEST_FAILED + ${total%% *}))
+    CTEST_TOTAL=$((CTEST_TOTAL + ${total##* }))
+  else
+    CTEST_FAILED=$((CTEST_FAILED + 1))  # ctest itself did not finish
+  fi
+  return "$rc"
+}
+
 cmd_test() {
   ensure_packages
   build default
   build asan
+  CTEST_FAILED=0 CTEST_TOTAL=0
+  local rc=0
   log "tests: default"
-  ctest --preset default -j "$(jobs)"
+  run_ctest default || rc=1
   log "tests: asan"
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --preset asan -j "$(jobs)"
-  build fuzz --target fuzz_all
-  run_fuzzers
-  log "all tests passed"
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest asan || rc=1
+  if [ $rc -eq 0 ]; then
+    build fuzz --target fuzz_all
+    run_fuzzers || rc=1
+  fi
+  log "summary"
+  echo "tests: $((CTEST_TOTAL - CTEST_FAILED)) passed, ${CTEST_FAILED} failed"
+  [ $rc -eq 0 ] || { echo "FAILED"; exit 1; }
+  echo "all tests and fuzzers passed"
 }
 
 cmd_run() {
