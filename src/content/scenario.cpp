@@ -141,7 +141,8 @@ bool CBaseScenario::DecideLevel(int levelCount, CBaseProperties& settings) {
   LevelChangeMark = 'C';
   // A block without answers (every item skipped) counts as 0 %.
   const double x = b > 0 ? c * 100.0 / b : c * 100.0 / 100.0;
-  if (x > settings.PoziomWyzszy - 1) {
+  // In double: a threshold typed as the lowest int must not overflow.
+  if (x > settings.PoziomWyzszy - 1.0) {
     LevelChangeMark = 'N';
     return settings.LevelUp(levelCount);
   }

@@ -2,6 +2,7 @@
 #include "content/scenario.h"
 
 #include <algorithm>
+#include <climits>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,6 +44,10 @@ TEST(DecideLevelTest, ShareOfRightAnswersMovesTheLevel) {
       {0, 0, 60, 80, 16, 3, 'P', true, 2},     // every item skipped: 0 %
       {0, 0, 0, 80, 16, 3, 'C', true, 3},      // ... unless the lower threshold is 0
       {1, 1, 60, 80, 1, 0, 'N', false, 0},     // a list of one level
+      // Extreme thresholds from the page: no overflow, every share goes up.
+      {0, 4, INT_MIN, INT_MIN, 16, 3, 'N', true, 4},
+      {0, 0, 60, INT_MIN, 16, 3, 'N', true, 4},
+      {4, 4, INT_MAX, INT_MAX, 16, 3, 'P', true, 2},
   };
   for (const Case& c : cases) {
     CBaseScenario s;
