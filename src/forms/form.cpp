@@ -630,12 +630,13 @@ void TForm::DispatchKeyDown(Word key, TShiftState shift) {
       }
     }
     TWinControl* target = active_ && active_->CanFocus() ? active_ : nullptr;
+    // The form's own handler may free the focused control.
+    TAliveToken targetAlive = target ? target->AliveToken() : TAliveToken{};
     if (keyPreview_ || !target) {
       TWinControl::KeyDown(key, shift);
       if (alive.expired() || key == 0) return;
     }
-    if (target) {
-      TAliveToken t = target->AliveToken();
+    if (target && !targetAlive.expired()) {
       target->KeyDown(key, shift);
       if (alive.expired() || key == 0) return;
     }
@@ -648,11 +649,12 @@ void TForm::DispatchKeyUp(Word key, TShiftState shift) {
   TAliveToken alive = AliveToken();
   Guard(this, [&] {
     TWinControl* target = active_ && active_->CanFocus() ? active_ : nullptr;
+    TAliveToken targetAlive = target ? target->AliveToken() : TAliveToken{};
     if (keyPreview_ || !target) {
       TWinControl::KeyUp(key, shift);
       if (alive.expired() || key == 0) return;
     }
-    if (target) target->KeyUp(key, shift);
+    if (target && !targetAlive.expired()) target->KeyUp(key, shift);
   });
 }
 
@@ -663,11 +665,12 @@ void TForm::DispatchChar(char ch) {
   Guard(this, [&] {
     if (overlay_.owner) return;
     TWinControl* target = active_ && active_->CanFocus() ? active_ : nullptr;
+    TAliveToken targetAlive = target ? target->AliveToken() : TAliveToken{};
     if (keyPreview_ || !target) {
       TWinControl::KeyPress(ch);
       if (alive.expired() || ch == 0) return;
     }
-    if (target) target->KeyPress(ch);
+    if (target && !targetAlive.expired()) target->KeyPress(ch);
   });
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -277,6 +278,39 @@ TEST_F(FormTest, KeyPreviewLetsTheFormSeeKeysFirst) {
   d.KeyDown('A');
   d.KeyDown('Q');
   EXPECT_EQ(log, (std::vector<std::string>{"edit 65", "form 65", "edit 65", "form 81"}));
+}
+
+// The exercise window previews keys and may free the bar whose control has the focus.
+TEST_F(FormTest, AKeyPreviewHandlerMayFreeTheFocusedControl) {
+  form->SetKeyPreview(true);
+  form->Show();
+  struct Case {
+    const char* what;
+    std::function<void()> send;
+  } cases[] = {
+      {"key down", [&] { d.KeyDown('A'); }},
+      {"key up", [&] { d.KeyUp('A'); }},
+      {"character", [&] { d.TypeText("a"); }},
+  };
+  for (const Case& c : cases) {
+    auto* e = Add<TEdit>("E", 10, 10);
+    e->SetFocus();
+    ASSERT_TRUE(e->Focused()) << c.what;
+    int editSaw = 0;
+    e->OnKeyDown = [&](TObject*, Word&, TShiftState) { ++editSaw; };
+    e->OnKeyUp = [&](TObject*, Word&, TShiftState) { ++editSaw; };
+    e->OnKeyPress = [&](TObject*, char&) { ++editSaw; };
+    form->OnKeyDown = [&](TObject*, Word&, TShiftState) { delete e; };
+    form->OnKeyUp = [&](TObject*, Word&, TShiftState) { delete e; };
+    form->OnKeyPress = [&](TObject*, char&) { delete e; };
+    c.send();
+    EXPECT_EQ(editSaw, 0) << c.what;
+    EXPECT_EQ(form->FindComponent("E"), nullptr) << c.what;
+    form->OnKeyDown = nullptr;
+    form->OnKeyUp = nullptr;
+    form->OnKeyPress = nullptr;
+    d.PressKey(VK_TAB);  // the form still takes keys
+  }
 }
 
 TEST_F(DriverTest, AModalDialogInsideAModalFormReturnsItsModalResult) {
