@@ -11,6 +11,7 @@
 #include "media/resdatfile.h"
 #include "platform/files.h"
 #include "text/cp1250.h"
+#include "word_lists.h"
 
 namespace kalmira::dattool {
 
@@ -93,6 +94,11 @@ std::vector<CheckRule>& CheckRules() {
           if (++seen[r.name.LowerCase()] == 2) problems.push_back(Describe(r) + ": name occurs more than once");
         }
       },
+      // Every picture and sound the word lists name is there: the exercise would show or
+      // say nothing in its place.
+      [](const CheckInput& in, std::vector<std::string>& problems) {
+        for (std::string& m : CheckWordLists(in.file).missing) problems.push_back(std::move(m));
+      },
   };
   return rules;
 }
@@ -151,6 +157,11 @@ int Pack(const std::string& dir, const std::string& out, std::ostream& os, std::
     std::vector<unsigned char> bytes;
     if (!ReadNative(s.path, bytes)) {
       err << "kalmira-dat: cannot read " << s.path.string() << "\n";
+      return kFailed;
+    }
+    std::string listError;
+    if (!PrepareWordList(s.name, bytes, listError)) {
+      err << "kalmira-dat: " << listError << "\nkalmira-dat: nothing written\n";
       return kFailed;
     }
     writer.Add(s.name, resdat::KindFromName(s.name.LowerCase().view()), bytes);
@@ -227,6 +238,7 @@ int Check(const std::string& file, std::ostream& os, std::ostream& err) {
   if (!ReadDirectory(file, in, err)) return kFailed;
   std::vector<std::string> problems;
   for (const CheckRule& rule : CheckRules()) rule(in, problems);
+  for (const std::string& n : CheckWordLists(file).notes) err << "kalmira-dat: " << file << ": " << n << "\n";
   for (const std::string& p : problems) err << "kalmira-dat: " << file << ": " << p << "\n";
   if (!problems.empty()) {
     err << "kalmira-dat: " << file << ": " << problems.size() << " problem(s)\n";

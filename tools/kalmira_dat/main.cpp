@@ -10,11 +10,14 @@ namespace {
 const char kUsageText[] =
     "usage: kalmira-dat COMMAND ARGS\n"
     "  pack DIR OUT          pack every file under DIR into the data file OUT; entry names\n"
-    "                        are the relative paths with \"\\\" separators, in Windows-1250\n"
+    "                        are the relative paths with \"\\\" separators, in Windows-1250;\n"
+    "                        word lists written in UTF-8 are stored in Windows-1250\n"
     "  list FILE             show the entries of FILE\n"
     "  extract FILE NAME OUT write the bytes of entry NAME (any letter case) to OUT\n"
-    "  check FILE            check directory bounds, entry positions and duplicate names;\n"
-    "                        exit status 1 when FILE is broken\n"
+    "  check FILE            check directory bounds, entry positions and duplicate names,\n"
+    "                        and name every picture and sound the word lists ask for\n"
+    "                        that FILE lacks; exit status 1 when FILE is broken or\n"
+    "                        lacks one of them\n"
     "exit status: 0 done, 1 failed, 2 wrong usage\n";
 
 }  // namespace
