@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
+#include <cstring>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -349,6 +352,32 @@ TEST_F(TrainingResultsTest, BlocksAreAveragedUnweightedAndTimesTakenFromTheTrain
   s.SummarizeTraining();
   EXPECT_FLOAT_EQ(s.Training.Score, 75.0f);
   EXPECT_EQ(s.Training.Total, 5);
+}
+
+// Bytes of the host record that belong to no field: 0 whenever the host sees them.
+std::vector<std::size_t> PaddingBytes() {
+  std::vector<std::size_t> at;
+  for (std::size_t i = offsetof(TRN_RESULTS, AvgReaction) + sizeof(float); i < offsetof(TRN_RESULTS, Script); ++i)
+    at.push_back(i);
+  for (std::size_t i = offsetof(TRN_RESULTS, Props) + sizeof(char*); i < offsetof(TRN_RESULTS, Percent); ++i)
+    at.push_back(i);
+  for (std::size_t i = offsetof(TRN_RESULTS, UsrBreak) + 1; i < sizeof(TRN_RESULTS); ++i) at.push_back(i);
+  return at;
+}
+
+TEST_F(TrainingResultsTest, HostRecordPaddingIsZeroEvenOverReusedMemory) {
+  // The scenario is built where garbage lay before, as in a host's reused heap.
+  alignas(CBaseScenario) unsigned char storage[sizeof(CBaseScenario)];
+  std::memset(storage, 0xAB, sizeof storage);
+  auto* s = new (storage) CBaseScenario;
+  auto bytes = [&] { return reinterpret_cast<const unsigned char*>(&s->Training); };
+  for (std::size_t i : PaddingBytes()) EXPECT_EQ(bytes()[i], 0) << "after construction, byte " << i;
+  s->AddResult(Answer(true, 2));
+  s->SummarizeLevelBlock();
+  s->SummarizeTraining();
+  s->ResetResults();
+  for (std::size_t i : PaddingBytes()) EXPECT_EQ(bytes()[i], 0) << "after a training, byte " << i;
+  s->~CBaseScenario();
 }
 
 TEST_F(TrainingResultsTest, PropsComeFromTheSettingsPageOnlyWhenThereIsOne) {
