@@ -181,7 +181,9 @@ void TLabel::Paint(TCanvas& canvas) {
 TButtonControl::TButtonControl(TComponent* owner) : TWinControl(owner) { SetTabStop(true); }
 
 void TButtonControl::KeyDown(Word& key, TShiftState shift) {
+  TAliveToken alive = AliveToken();
   TWinControl::KeyDown(key, shift);
+  if (alive.expired()) return;
   if (key == VK_SPACE) {
     spaceDown_ = true;
     pressed_ = true;
@@ -194,7 +196,9 @@ void TButtonControl::KeyDown(Word& key, TShiftState shift) {
 }
 
 void TButtonControl::KeyUp(Word& key, TShiftState shift) {
+  TAliveToken alive = AliveToken();
   TWinControl::KeyUp(key, shift);
+  if (alive.expired()) return;
   if (key == VK_SPACE && spaceDown_) {
     spaceDown_ = false;
     pressed_ = false;
@@ -319,7 +323,9 @@ void TRadioButton::SetChecked(bool v) {
 void TRadioButton::Click() { SetChecked(true); }
 
 void TRadioButton::KeyDown(Word& key, TShiftState shift) {
+  TAliveToken alive = AliveToken();
   TButtonControl::KeyDown(key, shift);
+  if (alive.expired()) return;
   if (key != VK_UP && key != VK_DOWN && key != VK_LEFT && key != VK_RIGHT) return;
   TWinControl* p = Parent();
   if (!p) return;
@@ -337,9 +343,9 @@ void TRadioButton::KeyDown(Word& key, TShiftState shift) {
   std::size_t next = (key == VK_DOWN || key == VK_RIGHT) ? (i + 1) % n : (i + n - 1) % n;
   key = 0;
   TRadioButton* target = group[next];
-  TAliveToken alive = target->AliveToken();
+  TAliveToken targetAlive = target->AliveToken();
   target->SetFocus();
-  if (!alive.expired() && target->Focused()) target->SetChecked(true);
+  if (!targetAlive.expired() && target->Focused()) target->SetChecked(true);
 }
 
 void TRadioButton::Paint(TCanvas& canvas) {

@@ -313,6 +313,37 @@ TEST_F(FormTest, AKeyPreviewHandlerMayFreeTheFocusedControl) {
   }
 }
 
+// A button's own key handler may free the button, whichever key it is and whether it
+// frees it on the key going down or up.
+TEST_F(FormTest, AButtonFreedByItsOwnKeyHandlerTakesTheKeyNoFurther) {
+  form->Show();
+  int clicks = 0;
+  for (Word key : {Word(VK_SPACE), Word(VK_RETURN), Word(VK_DOWN)})
+    for (bool onUp : {false, true})
+      for (int kind = 0; kind < 3; ++kind) {
+        if (onUp && key == VK_DOWN) continue;  // the key down has moved the focus on
+        TButtonControl* b = kind == 0   ? static_cast<TButtonControl*>(Add<TButton>("B", 10, 10))
+                            : kind == 1 ? static_cast<TButtonControl*>(Add<TCheckBox>("B", 10, 10))
+                                        : static_cast<TButtonControl*>(Add<TRadioButton>("B", 10, 10));
+        auto* other = Add<TRadioButton>("R", 10, 40);  // an arrow would walk to it
+        b->SetFocus();
+        b->OnClick = [&](TObject*) { ++clicks; };
+        auto free = [&b](TObject*, Word&, TShiftState) {
+          delete b;
+          b = nullptr;
+        };
+        (onUp ? b->OnKeyUp : b->OnKeyDown) = free;
+        const int clicksBefore = clicks;
+        d.PressKey(key);
+        EXPECT_EQ(b, nullptr) << key << " " << onUp << " " << kind;
+        if (!onUp) {  // freed before it could act on the key
+          EXPECT_EQ(clicks, clicksBefore) << key << " " << kind;
+          EXPECT_FALSE(other->Checked()) << key << " " << kind;
+        }
+        delete other;
+      }
+}
+
 TEST_F(DriverTest, AModalDialogInsideAModalFormReturnsItsModalResult) {
   auto* outer = new TForm(&d.App());
   outer->SetPosition(poScreenCenter);
