@@ -45,11 +45,6 @@ bool QuestionWordsFor(const AnsiString& form, AnsiString& question, AnsiString& 
 AnsiString AlternativePictureName(const AnsiString& name);  // "v:\" -> "fot\"
 AnsiString AlternativeSoundName(const AnsiString& name);    // "p:\" -> "wav\przymiotniki\"
 
-// Every occurrence of `from` replaced by `to` (case-sensitive, left to right).
-AnsiString ReplaceAll(const AnsiString& text, std::string_view from, std::string_view to);
-// The same into `out` (replaced), for callers that reuse one buffer.
-void ReplaceAllInto(std::string& out, std::string_view text, std::string_view from, std::string_view to);
-
 // The prefixes and their replacements for the alternative names.
 inline constexpr std::string_view kPicturePrefix = "v:\\";
 inline constexpr std::string_view kPictureAltPrefix = "fot\\";

@@ -7,17 +7,6 @@ namespace kalmira {
 
 namespace {
 
-std::string ReplaceAll(const std::string& s, std::string_view what, std::string_view with) {
-  std::string out;
-  std::size_t p = 0;
-  for (std::size_t hit; (hit = s.find(what, p)) != std::string::npos; p = hit + what.size()) {
-    out.append(s, p, hit - p);
-    out += with;
-  }
-  out.append(s, p);
-  return out;
-}
-
 // Removes every occurrence of `what` regardless of case, in one left-to-right pass.
 std::string RemoveIgnoringCase(const AnsiString& s, const AnsiString& what) {
   if (what.empty()) return s.bytes();  // an empty key would never advance
@@ -60,7 +49,7 @@ void RemoveOldLogs(const AnsiString& logName) {
 }
 
 void WriteLog(const AnsiString& logName, const AnsiString& message) {
-  AnsiString text = AnsiString(ReplaceAll(message.bytes(), "; ", ";"));
+  AnsiString text = ReplaceAll(message, "; ", ";");
   text = AnsiString(RemoveIgnoringCase(text, logName.substr(4)));
   // One reading of the clock for both the file and the line, so a line written at
   // midnight cannot land in the wrong day's file.

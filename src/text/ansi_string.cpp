@@ -58,6 +58,26 @@ int AnsiString::ToIntDef(int fallback) const {
 
 AnsiString IntToStr(long long v) { return AnsiString(std::to_string(v)); }
 
+AnsiString ReplaceAll(const AnsiString& text, std::string_view from, std::string_view to) {
+  std::string out;
+  ReplaceAllInto(out, text.view(), from, to);
+  return AnsiString(std::move(out));
+}
+
+void ReplaceAllInto(std::string& out, std::string_view text, std::string_view from, std::string_view to) {
+  out.clear();
+  if (from.empty()) {
+    out.append(text);
+    return;
+  }
+  std::size_t pos = 0;
+  for (std::size_t hit; (hit = text.find(from, pos)) != std::string_view::npos; pos = hit + from.size()) {
+    out.append(text, pos, hit - pos);
+    out.append(to);
+  }
+  out.append(text, pos, std::string_view::npos);
+}
+
 std::ostream& operator<<(std::ostream& os, const AnsiString& s) { return os << s.ToUtf8(); }
 
 }  // namespace kalmira

@@ -103,6 +103,12 @@ class AnsiString {
 };
 
 AnsiString IntToStr(long long v);
+// Every occurrence of `from` replaced by `to` in one left-to-right pass (what a
+// replacement inserts is not searched again); case-sensitive; an empty `from` changes
+// nothing.
+AnsiString ReplaceAll(const AnsiString& text, std::string_view from, std::string_view to);
+// The same into `out` (replaced), for callers that reuse one buffer.
+void ReplaceAllInto(std::string& out, std::string_view text, std::string_view from, std::string_view to);
 // Test output shows the text as UTF-8.
 std::ostream& operator<<(std::ostream& os, const AnsiString& s);
 

@@ -38,3 +38,24 @@ TEST(AnsiString, SubstrPastTheEndIsEmpty) {
   EXPECT_EQ(s.Trim(), "abc");
   EXPECT_EQ(AnsiString(" \t a b\r\n").Trim(), "a b");
 }
+
+TEST(ReplaceAll, OnePassLeftToRightCaseSensitive) {
+  struct Case {
+    const char* text;
+    const char* from;
+    const char* to;
+    const char* out;
+  } cases[] = {
+      {"v:\\a v:\\b", "v:\\", "fot\\", "fot\\a fot\\b"},
+      {"V:\\a", "v:\\", "fot\\", "V:\\a"},
+      {"a;  b", "; ", ";", "a; b"},  // what the replacement leaves is not searched again
+      {"aaa", "aa", "a", "aa"},
+      {"x\ny\n", "\n", "\r\n", "x\r\ny\r\n"},
+      {"abc", "", "z", "abc"},
+      {"", "a", "b", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReplaceAll(c.text, c.from, c.to), AnsiString(c.out)) << c.text;
+  std::string reused = "old contents";
+  ReplaceAllInto(reused, "p:\\kot.wav", "p:\\", "wav\\");
+  EXPECT_EQ(reused, "wav\\kot.wav");
+}
