@@ -1,9 +1,5 @@
 #include "media/event_log.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
-#include <ctime>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -37,19 +33,7 @@ class EventLogTest : public ::testing::Test {
   std::string LogDir() const { return tmp / "Log/qel_Kalmira"; }
   std::string Today(const char* date) const { return TempFolder::Read(LogDir() + "/" + date + ".log"); }
   void TouchLocal(const std::string& native, TDateTime when) {
-    DateParts d = DecodeDate(when);
-    TimeParts t = DecodeTime(when);
-    struct tm tm {};
-    tm.tm_year = d.year - 1900;
-    tm.tm_mon = d.month - 1;
-    tm.tm_mday = d.day;
-    tm.tm_hour = t.hour;
-    tm.tm_min = t.minute;
-    tm.tm_sec = t.second;
-    tm.tm_isdst = -1;
-    std::time_t secs = mktime(&tm);
-    struct timespec times[2] = {{secs, 0}, {secs, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, native.c_str(), times, 0), 0);
+    ASSERT_TRUE(TempFolder::SetLocalWriteTime(native, when)) << native;
   }
 
   TempFolder tmp;

@@ -1,10 +1,8 @@
 #include "platform/files.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <ctime>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -17,20 +15,6 @@ using kalmira::testing::TempFolder;
 
 namespace {
 AnsiString M(const std::string& native) { return ModulePath(native); }
-
-// Sets a file's last-write time to a local date and time.
-void SetLocalMTime(const std::string& native, int y, int mo, int d, int h, int mi, int s) {
-  struct tm tm {};
-  tm.tm_year = y - 1900;
-  tm.tm_mon = mo - 1;
-  tm.tm_mday = d;
-  tm.tm_hour = h;
-  tm.tm_min = mi;
-  tm.tm_sec = s;
-  tm.tm_isdst = -1;
-  struct timespec times[2] = {{mktime(&tm), 0}, {mktime(&tm), 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, native.c_str(), times, 0), 0);
-}
 }  // namespace
 
 TEST(NativePath, MapsBackslashesAndCodePage) {
@@ -102,7 +86,7 @@ TEST(FindFiles, ListsOrdinaryMatchingFilesWithLocalWriteTimes) {
   tmp.Write("notes.txt", "d");
   tmp.Write(".hidden.log", "e");
   tmp.Write("sub.log/inner.log", "f");  // a folder named like a log
-  SetLocalMTime(tmp / "2026-01-02.log", 2026, 1, 2, 13, 45, 10);
+  ASSERT_TRUE(TempFolder::SetLocalWriteTime(tmp / "2026-01-02.log", EncodeDate(2026, 1, 2) + EncodeTime(13, 45, 10, 0)));
 
   auto found = FindFiles(M(tmp.native()) + "\\*.log");
   std::vector<AnsiString> names;

@@ -1,12 +1,18 @@
 #pragma once
 // A fresh folder under the system's temporary folder, removed with its contents when
 // the test ends.
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+
+#include <ctime>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
+
+#include "text/datetime.h"
 
 namespace kalmira::testing {
 
@@ -38,6 +44,22 @@ class TempFolder {
   static std::string Read(const std::string& native) {
     std::ifstream in(native, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // Sets a file's (or folder's) last-write time to a local date and time, whole seconds.
+  static bool SetLocalWriteTime(const std::string& native, TDateTime when) {
+    DateParts d = DecodeDate(when);
+    TimeParts t = DecodeTime(when);
+    struct tm tm {};
+    tm.tm_year = d.year - 1900;
+    tm.tm_mon = d.month - 1;
+    tm.tm_mday = d.day;
+    tm.tm_hour = t.hour;
+    tm.tm_min = t.minute;
+    tm.tm_sec = t.second;
+    tm.tm_isdst = -1;
+    std::time_t secs = mktime(&tm);
+    struct timespec times[2] = {{secs, 0}, {secs, 0}};
+    return utimensat(AT_FDCWD, native.c_str(), times, 0) == 0;
   }
 
  private:
