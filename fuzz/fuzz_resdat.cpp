@@ -1,44 +1,17 @@
 // Feeds arbitrary bytes to the data-file reader as a whole file: directory parsing,
 // lookups of every name, entry reads and the text stream over each entry.
 // fuzz-links: kalmira_media
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "mem_file.h"
 #include "media/resdatfile.h"
-
-namespace {
-
-// An anonymous in-memory file, reachable by path like the real data file.
-class MemFile {
- public:
-  MemFile(const std::uint8_t* data, std::size_t size) {
-    fd_ = memfd_create("fuzz_resdat", MFD_CLOEXEC);
-    if (fd_ < 0) return;
-    for (std::size_t done = 0; done < size;) {
-      ssize_t w = write(fd_, data + done, size - done);
-      if (w <= 0) break;
-      done += static_cast<std::size_t>(w);
-    }
-  }
-  ~MemFile() {
-    if (fd_ >= 0) close(fd_);
-  }
-  std::string Path() const { return "/proc/self/fd/" + std::to_string(fd_); }
-  bool ok() const { return fd_ >= 0; }
-
- private:
-  int fd_ = -1;
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kalmira;
-  MemFile mem(data, size);
+  MemFile mem(std::string_view(reinterpret_cast<const char*>(data), size));
   if (!mem.ok()) return 0;
   RESDATFILE f(ModulePath(mem.Path()));
   if (f.status != 0) return 0;

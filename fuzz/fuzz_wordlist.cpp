@@ -1,32 +1,17 @@
 // Feeds arbitrary bytes to the word-list loader as both lists of a data file, then
 // checks the resources and draws items through several passes on every level.
 // fuzz-links: kalmira_content
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "content/scenario.h"
+#include "mem_file.h"
+#include "media/event_log.h"
 #include "media/resdat_writer.h"
 #include "platform/exe_folder.h"
-
-namespace {
-
-std::string MemFilePath(const std::string& image, int& fd) {
-  fd = memfd_create("fuzz_wordlist", MFD_CLOEXEC);
-  if (fd < 0) return {};
-  for (std::size_t done = 0; done < image.size();) {
-    ssize_t w = write(fd, image.data() + done, image.size() - done);
-    if (w <= 0) break;
-    done += static_cast<std::size_t>(w);
-  }
-  return "/proc/self/fd/" + std::to_string(fd);
-}
-
-}  // namespace
+#include "platform/files.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Logs go to a scratch folder, not beside the fuzzer.
@@ -50,11 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   writer.Add("wav\\przymiotniki\\a.wav", 255, std::string("RIFF", 4));
   std::string image, error;
   if (!writer.Build(image, error)) return 0;
-  int fd = -1;
-  std::string path = MemFilePath(image, fd);
-  if (path.empty()) return 0;
+  MemFile file(image);
+  if (!file.ok()) return 0;
   {
-    CThisScenario scenario{AnsiString(path)};
+    CThisScenario scenario{ModulePath(file.Path())};
     if (scenario.LoadContent()) {
       scenario.CheckResources();
       for (int material = 0; material < 2; ++material) {
@@ -68,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
   }
-  close(fd);
+  // Every input appends its loading and resource lines: a long run would fill the disk.
+  DeleteFile(DailyLogPath(CThisScenario::kLogName, Now()));
   return 0;
 }
