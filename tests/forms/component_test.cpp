@@ -39,6 +39,7 @@ TEST(ComponentTest, AnOwnerDestroysWhatItOwnsLastCreatedFirst) {
 
 TEST(ComponentTest, EveryClassAnswersItsExactName) {
   TestDriver d;
+  d.OnFailure = [](const std::string& m) { ADD_FAILURE() << m; };
   auto* f = new TForm(nullptr);
   struct Case {
     TControl* c;

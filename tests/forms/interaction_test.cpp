@@ -546,6 +546,7 @@ namespace {
 
 TEST(ApplicationRunTest, RunEndsWhenTheMainFormIsFreed) {
   TestDriver d;
+  d.OnFailure = [](const std::string& m) { ADD_FAILURE() << m; };
   auto* f = d.App().CreateForm<TForm>();
   EXPECT_EQ(d.App().MainForm(), f);
   TTimer t(nullptr);
@@ -563,6 +564,7 @@ namespace {
 
 TEST(ModalExceptionTest, AnExceptionInOnShowOrOnCloseReachesTheCallerOfShowModal) {
   TestDriver d;
+  d.OnFailure = [](const std::string& m) { ADD_FAILURE() << m; };
   for (int where = 0; where < 2; ++where) {
     TForm f(nullptr);
     if (where == 0) f.OnShow = [](TObject*) { throw std::runtime_error("show"); };

@@ -83,6 +83,7 @@ TEST(CanvasTest, RectangleCentresAWidePenOnItsOutline) {
 
 TEST(ImageTest, PictureLandsAsStretchProportionalAndCentreSay) {
   TestDriver d;
+  d.OnFailure = [](const std::string& m) { ADD_FAILURE() << m; };
   TImage img(nullptr);
   img.SetBounds(0, 0, 100, 50);
   img.Picture().Assign(render::Bitmap(200, 50));

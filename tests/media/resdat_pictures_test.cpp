@@ -17,6 +17,7 @@ using testpics::AsString;
 class ResDatPictures : public ::testing::Test {
  protected:
   ResDatPictures() {
+    d.OnFailure = [](const std::string& m) { ADD_FAILURE() << m; };
     ResDatWriter w;
     w.Add("fot\\small.jpg", 255, AsString(testpics::QuadrantJpeg(4, 4)));
     w.Add("fot\\big.jpg", 255, AsString(testpics::QuadrantJpeg(800, 600)));
@@ -127,6 +128,7 @@ namespace {
 
 TEST(PictureLoader, JpegFilesLoadIntoAnyPictureOnceRegistered) {
   TestDriver d;
+  d.OnFailure = [](const std::string& m) { ADD_FAILURE() << m; };
   kalmira::testing::TempFolder tmp;
   const AnsiString jpg = ModulePath(tmp.Write("a.jpg", AsString(testpics::QuadrantJpeg(12, 10))));
   RegisterJpegPictures();

@@ -17,6 +17,7 @@ using testpics::MakeWav;
 class ResDatSound : public ::testing::Test {
  protected:
   ResDatSound() {
+    d.OnFailure = [](const std::string& m) { ADD_FAILURE() << m; };
     ResDatWriter w;
     w.Add("a.wav", 255, AsString(MakeWav(500)));
     w.Add("Wav\\B.wav", 255, AsString(MakeWav(300)));

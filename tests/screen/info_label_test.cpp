@@ -11,6 +11,7 @@ namespace {
 
 TEST(InfoLabel, BandOfASixthAcrossTheParent) {
   TestDriver d;
+  d.OnFailure = [](const std::string& m) { ADD_FAILURE() << m; };
   auto* form = new TForm(&d.App());
   auto* panel = new TPanel(form);
   panel->SetParent(form);
@@ -41,6 +42,7 @@ TEST(InfoLabel, BandOfASixthAcrossTheParent) {
 
 TEST(InfoLabel, NeedsAWindowedOwner) {
   TestDriver d;
+  d.OnFailure = [](const std::string& m) { ADD_FAILURE() << m; };
   EXPECT_THROW(TLInfo{&d.App()}, std::invalid_argument);
 }
 
