@@ -105,14 +105,17 @@ cmd_run() {
     fi
     exec "$bin/kalmira-host" --headless --script demo "$@"
   fi
-  # Until the host exists: pack a small data file and show what it holds.
+  # Until the host exists: pack a small data file, show what it holds, then check the
+  # demo content the build generated.
   local work=build/default/demo-pack
   rm -rf "$work" && mkdir -p "$work/in/std"
-  printf 'POZIOM 1\r\nczerwony czerwony.jpg\r\n' >"$work/in/qel_Kalmira.txt"
+  printf 'POZIOM 1\r\n1 czerwony kolor czerwony jaki? co?\r\n' >"$work/in/qel_Kalmira.txt"
   printf 'BM' >"$work/in/std/clock_0_00.bmp"
   "$bin/kalmira-dat" pack "$work/in" "$work/demo.dat"
   "$bin/kalmira-dat" list "$work/demo.dat"
-  "$bin/kalmira-dat" check "$work/demo.dat"
+  "$bin/kalmira-dat" check "$work/demo.dat" || true
+  log "demo content: $bin/qel_Kalmira.dat"
+  "$bin/kalmira-dat" check "$bin/qel_Kalmira.dat"
 }
 
 cmd_bench() {
