@@ -1,4 +1,5 @@
 // Reading the two word lists into level tables.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,9 @@ const std::string kItem2 = Item0("mały", "jaki?", "co?", "maly dom", "dom");
 std::string Long(std::size_t length, const std::string& tail) {
   return std::string(length - AnsiString::FromUtf8(tail).size() - 1, 'q') + " " + tail;
 }
+
+// By name: the default printer would dump the case's bytes, padding included.
+void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
 
 class WordListTest : public kalmira::testing::ContentTest, public ::testing::WithParamInterface<ListCase> {};
 
@@ -174,18 +178,23 @@ TEST_F(ListLogTest, LoadingAgainReplacesTheTable) {
 }
 
 TEST_F(ListLogTest, PictureFieldsAreSpelledWords) {
-  const char* fields[] = {"czerwone_jablko", "a.b", "(duży)_kot!", "z|w/v", "ż,ó_ł", "plain", "_x_"};
+  struct Case {
+    const char* field;    // UTF-8
+    const char* picture;  // UTF-8
+  } cases[] = {
+      {"czerwone_jablko", "czerwone jablko"}, {"a.b", "ab"},   {"(duży)_kot!", "duży kot"}, {"z|w/v", "zwv"},
+      {"ż,ó_ł", "żó ł"},                     {"plain", "plain"}, {"_x_", " x "},
+  };
   std::string list = "POZIOM 1\n";
-  for (const char* field : fields) list += std::string("czerwony kot ") + field + " jaki? x\n";
+  for (const Case& c : cases) list += std::string("czerwony kot ") + c.field + " jaki? x\n";
   AddList("qel_Kalmira.txt", list);
   auto s = MakeScenario();
   ASSERT_TRUE(s->LoadList("qel_Kalmira.txt", 0));
   ASSERT_EQ(s->Levels[0].size(), 1u);
-  ASSERT_EQ(s->Levels[0][0].Count(), static_cast<int>(std::size(fields)));
-  for (int i = 0; i < s->Levels[0][0].Count(); ++i) {
-    AnsiString field = AnsiString::FromUtf8(fields[i]);
-    EXPECT_EQ(s->Levels[0][0].GetItem(i).Picture, "v:\\" + CLiterowanyWyraz(field).Text() + ".jpg") << fields[i];
-  }
+  ASSERT_EQ(s->Levels[0][0].Count(), static_cast<int>(std::size(cases)));
+  for (int i = 0; i < s->Levels[0][0].Count(); ++i)
+    EXPECT_EQ(s->Levels[0][0].GetItem(i).Picture.ToUtf8(), std::string("v:\\") + cases[i].picture + ".jpg")
+        << cases[i].field;
 }
 
 // ---- resource check -----------------------------------------------------------------
@@ -221,29 +230,28 @@ TEST_F(CheckResourcesTest, ReportsWhatNeitherNameFinds) {
   EXPECT_EQ(log.substr(log.size() - expected.size()), expected);
 }
 
-TEST_F(CheckResourcesTest, NamesMatchWithoutRegardToWindows1250Case) {
-  AddList("qel_Kalmira.txt", "POZIOM 1\nżółty ŁABĘDŹ żółty_łabędź jaki? x\n");
-  AddList("qel_KalmiraRzecz.txt", "");
-  for (const char* name : {R"(V:\ŻÓŁTY ŁABĘDŹ.JPG)", R"(p:\Żółty.wav)", R"(wav\przymiotniki\łabędź.wav)",
-                           R"(P:\ŻÓŁTY łabędź.WAV)"})
-    AddEntry(name);
-  auto s = MakeScenario();
-  ASSERT_TRUE(s->LoadContent());
-  s->CheckResources();
-  EXPECT_EQ(LogMessages().back(), "Lista brakujących zasobów:");
-}
-
-TEST_F(CheckResourcesTest, EverythingPresentStillWritesTheHeading) {
-  AddList("qel_Kalmira.txt", "POZIOM 1\n" + kLine1 + "\n");
-  AddList("qel_KalmiraRzecz.txt", "");
-  for (const char* name : {R"(v:\czerwone jablko.jpg)", R"(p:\czerwony.wav)", R"(p:\jabłko.wav)",
-                           R"(p:\czerwony jabłko.wav)"})
-    AddEntry(name);
-  auto s = MakeScenario();
-  ASSERT_TRUE(s->LoadContent());
-  s->CheckResources();
-  ASSERT_FALSE(LogMessages().empty());
-  EXPECT_EQ(LogMessages().back(), "Lista brakujących zasobów:");
+TEST_F(CheckResourcesTest, NothingMissingStillWritesTheHeading) {
+  struct Case {
+    const char* what;
+    std::string list;  // UTF-8, material 0
+    std::vector<const char*> entries;
+  } cases[] = {
+      {"every name as in the item", "POZIOM 1\n" + kLine1 + "\n",
+       {R"(v:\czerwone jablko.jpg)", R"(p:\czerwony.wav)", R"(p:\jabłko.wav)", R"(p:\czerwony jabłko.wav)"}},
+      {"names in other Windows-1250 cases", "POZIOM 1\nżółty ŁABĘDŹ żółty_łabędź jaki? x\n",
+       {R"(V:\ŻÓŁTY ŁABĘDŹ.JPG)", R"(p:\Żółty.wav)", R"(wav\przymiotniki\łabędź.wav)", R"(P:\ŻÓŁTY łabędź.WAV)"}},
+  };
+  for (const Case& c : cases) {
+    writer = ResDatWriter();
+    AddList("qel_Kalmira.txt", c.list);
+    AddList("qel_KalmiraRzecz.txt", "");
+    for (const char* name : c.entries) AddEntry(name);
+    auto s = MakeScenario();
+    ASSERT_TRUE(s->LoadContent()) << c.what;
+    s->CheckResources();
+    ASSERT_FALSE(LogMessages().empty()) << c.what;
+    EXPECT_EQ(LogMessages().back(), "Lista brakujących zasobów:") << c.what;
+  }
 }
 
 }  // namespace
