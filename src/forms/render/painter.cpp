@@ -488,11 +488,14 @@ static void DrawImageImpl(Bitmap& target, const Rect& clip, long long ox, long l
     BlitDevice(target, src, vis.left - place.left, vis.top - place.top, vis, blend);
     return;
   }
-  if (auto scaled = CachedScale(src, place.Width(), place.Height())) {
+  // A picture drawn every frame at one size is scaled once and kept; one placed far
+  // larger than the target (mostly clipped away) is scaled only where it shows.
+  const bool fitsTarget = static_cast<long long>(place.Width()) * place.Height() <=
+                          static_cast<long long>(target.Width()) * target.Height();
+  if (auto scaled = fitsTarget ? CachedScale(src, place.Width(), place.Height()) : nullptr) {
     BlitDevice(target, *scaled, vis.left - place.left, vis.top - place.top, vis, blend);
     return;
   }
-  // Too large to keep: scale just the visible part.
   const Bitmap part = ScaleRegion(src, place.Width(), place.Height(), vis.Offset(-place.left, -place.top));
   BlitDevice(target, part, 0, 0, vis, blend);
 }

@@ -121,12 +121,26 @@ TEST(ScaleTest, CachedScaleFollowsChangesToTheSource) {
   EXPECT_EQ(screen.At(50, 50), ToPixel(RGB(0, 255, 0)));
 }
 
+// Placements far larger than the screen, including thin ones whose whole scaled copy
+// would still be small enough to keep: only the visible part may be scaled.
 TEST(ScaleTest, HugeStretchScalesOnlyWhatIsVisible) {
   const Bitmap pic(4, 4, ToPixel(RGB(9, 8, 7)));
-  Bitmap screen(64, 48, kWhite);
-  Painter p(screen);
-  p.DrawImage(pic, {-1000000, -1000000, 1000000, 1000000}, ImageFit::Stretch);
-  for (std::uint32_t px : screen.Pixels()) ASSERT_EQ(px, ToPixel(RGB(9, 8, 7)));
+  const Rect cases[] = {
+      {-1000000, -1000000, 1000000, 1000000},
+      {-3000000, 5, 3000000, 6},   // one row, six million wide
+      {7, -3000000, 8, 3000000},   // one column
+      {-2000, -1500, 2000, 1500},  // a few screens
+  };
+  for (const Rect& dst : cases) {
+    Bitmap screen(64, 48, kWhite);
+    Painter p(screen);
+    p.DrawImage(pic, dst, ImageFit::Stretch);
+    const Rect shown = dst.Intersect({0, 0, 64, 48});
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x)
+        ASSERT_EQ(screen.At(x, y), shown.Contains({x, y}) ? ToPixel(RGB(9, 8, 7)) : kWhite)
+            << x << "," << y << " for " << dst.left << "," << dst.top;
+  }
 }
 
 TEST(DrawImageTest, BlendedUsesTheSourceAlpha) {
