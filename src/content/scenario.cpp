@@ -345,6 +345,7 @@ bool CThisScenario::NextItem() {
 
   const Level& level = table[static_cast<std::size_t>(Settings.Poziom)];
   const int n = level.Count();
+  if (n == 0) return false;  // a level without items has nothing to draw (and r % 0)
   auto draw = [&] {
     // 15 bits cannot reach every item of a very large level.
     long long r = Random.Next();

@@ -263,6 +263,20 @@ TEST_F(DrawTest, MaterialWithoutLevelsEndsTheTrainingAtOnce) {
   EXPECT_TRUE(s->NextItem());
 }
 
+TEST_F(DrawTest, LevelWithoutItemsEndsTheTrainingInsteadOfDividingByZero) {
+  Fill(0, {1, 0});
+  s->ResetTraining();
+  ASSERT_TRUE(s->NextItem());
+  s->AddResult(Answer(true));
+  EXPECT_FALSE(s->NextItem());  // up to the empty level: nothing to draw
+  EXPECT_EQ(s->Settings.Poziom, 1);
+
+  Fill(0, {0});
+  s->Settings.Poziom = 0;
+  s->ResetTraining();
+  EXPECT_FALSE(s->NextItem());
+}
+
 TEST_F(DrawTest, MaterialSelectsItsOwnTable) {
   Fill(0, {2});
   Fill(1, {1});
