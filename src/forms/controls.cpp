@@ -298,8 +298,6 @@ void TWinControl::InsertControl(TControl* c) {
 void TWinControl::RemoveControl(TControl* c) {
   auto it = std::find(controls_.begin(), controls_.end(), c);
   if (it != controls_.end()) controls_.erase(it);
-  auto t = std::find(tabs_.begin(), tabs_.end(), static_cast<TWinControl*>(nullptr));
-  (void)t;
   tabs_.erase(std::remove_if(tabs_.begin(), tabs_.end(), [c](TWinControl* w) { return static_cast<TControl*>(w) == c; }),
               tabs_.end());
 }
