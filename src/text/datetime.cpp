@@ -146,7 +146,8 @@ AnsiString FormatLongTime(TDateTime value) { return FormatDateTime(Regional().lo
 
 AnsiString FormatGrouped2(double value) {
   if (!std::isfinite(value)) value = 0;
-  char buf[64];
+  // Room for the largest double written out in full (309 digits).
+  char buf[320];
   std::snprintf(buf, sizeof buf, "%.2f", std::fabs(value));
   std::string digits(buf);
   std::size_t dot = digits.find('.');

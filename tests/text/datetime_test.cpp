@@ -1,5 +1,7 @@
 #include "text/datetime.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 using namespace kalmira;
@@ -37,6 +39,10 @@ TEST(DateTime, RegionalFormats) {
   EXPECT_EQ(FormatGrouped2(1234567.891), "1 234 567,89");
   EXPECT_EQ(FormatGrouped2(0.5), "0,50");
   EXPECT_EQ(FormatGrouped2(-12.0), "-12,00");
+  // 2^210, an exact 64-digit whole number: every digit, not a cut-off text.
+  EXPECT_EQ(FormatGrouped2(std::ldexp(1.0, 210)),
+            "1 645 504 557 321 206 042 154 969 182 557 350 504 982 735 865 633 579 863 348 609 024,00");
+  EXPECT_EQ(FormatGrouped2(-1.7976931348623157e308).size(), 1 + 309 + 102 + 3u);
   EXPECT_EQ(FloatToStr(99.0), "99");
   EXPECT_EQ(FloatToStr(0.0), "0");
   EXPECT_EQ(FloatToStr(2.5), "2,5");
