@@ -22,6 +22,9 @@ struct KindCase {
   JpegKind kind;
 };
 
+// By name: printing the struct's bytes would read its padding.
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
+
 class JpegColourSpaces : public ::testing::TestWithParam<KindCase> {};
 
 TEST_P(JpegColourSpaces, DecodesQuadrantsOpaqueAndInPlace) {
