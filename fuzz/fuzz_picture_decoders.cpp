@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the JPEG and BMP decoders: header reading, full decodes and
-// decodes scaled for a display area. Every input must end in a picture or a refusal.
+// decodes scaled and shrunk for a display area. Every input must end in a picture or a refusal.
 // fuzz-links: kalmira_media
 #include <cstddef>
 #include <cstdint>
@@ -7,6 +7,7 @@
 
 #include "media/bmp_decoder.h"
 #include "media/jpeg_decoder.h"
+#include "media/picture_loader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kalmira;
@@ -20,6 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int area = size > 0 ? 1 + data[0] % 200 : 1;
     render::Bitmap scaled = DecodeJpeg(data, size, {area, area});
     if (scaled.Width() > info.width || scaled.Height() > info.height) __builtin_trap();
+    // As a picture control gets it: scaled by the codec, then shrunk to fit the area.
+    render::Bitmap shown = DecodeJpegForArea(data, size, {area, area});
+    if (shown.Empty() || shown.Width() > area || shown.Height() > area) __builtin_trap();
   } catch (const EJpegError&) {
   }
   render::Bitmap bmp;
