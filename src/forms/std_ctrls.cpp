@@ -878,7 +878,8 @@ void TUpDown::ClickButton(TUDBtnType button) {
     if (alive.expired() || !allow) return;
   }
   position_ = static_cast<int>(next);
-  WriteAssociate();
+  WriteAssociate();  // the edit's change handler may free us
+  if (alive.expired()) return;
   Invalidate();
   if (OnClick) {
     auto h = OnClick;

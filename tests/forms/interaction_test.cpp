@@ -190,6 +190,27 @@ TEST_F(FormTest, AnUpDownClickStepsItsEditAndStopsAtTheEnds) {
   EXPECT_EQ(ud->Position(), 3);
 }
 
+TEST_F(FormTest, AnEditWhoseChangeFreesItsUpDownTakesTheStepSafely) {
+  auto* e = Add<TEdit>("E", 10, 10);
+  auto* ud = Add<TUpDown>("UD", 135, 10);
+  ud->SetMax(9);
+  ud->SetAssociate(e);
+  int clicks = 0;
+  ud->OnClick = [&](TObject*, TUDBtnType) { ++clicks; };
+  e->OnChange = [&](TObject*) {
+    delete ud;
+    ud = nullptr;
+  };
+  form->Show();
+  d.Focus(e);
+  d.PressKey(VK_UP);
+  EXPECT_EQ(ud, nullptr);
+  EXPECT_EQ(e->Text(), AnsiString("1"));
+  EXPECT_EQ(clicks, 0);
+  d.PressKey(VK_UP);  // no up-down any more: nothing steps
+  EXPECT_EQ(e->Text(), AnsiString("1"));
+}
+
 TEST_F(FormTest, DisabledAndHiddenControlsTakeNoInput) {
   auto* b = Add<TButton>("B", 10, 10);
   auto* sb = Add<TSpeedButton>("SB", 10, 50);
