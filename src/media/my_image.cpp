@@ -94,6 +94,36 @@ void TMyImage::PlaceChildren() {
   const int fw = frame->Pen().Width();
   frame->SetBounds(0, 0, Width(), Height());
   picture->SetBounds(fw, fw, std::max(0, Width() - 2 * fw), std::max(0, Height() - 2 * fw));
+  RedecodeForLargerArea();
+}
+
+bool TMyImage::ShowJpeg(std::vector<unsigned char> bytes) {
+  const JpegDecodeOptions area = DecodeAreaFor(*picture);
+  try {
+    const JpegInfo info = ReadJpegInfo(bytes.data(), bytes.size());
+    picture->Picture().Assign(DecodeJpegForArea(bytes.data(), bytes.size(), area));
+    jpegWidth_ = info.width;
+    jpegHeight_ = info.height;
+  } catch (const std::exception&) {
+    picture->Picture().Clear();
+    jpeg_.clear();
+    return false;
+  }
+  jpeg_ = std::move(bytes);
+  decodedFor_ = area;
+  return true;
+}
+
+// A picture decoded for a small area would otherwise stay that small in a larger one; in
+// a smaller area the painter shrinks it.
+void TMyImage::RedecodeForLargerArea() {
+  if (jpeg_.empty() || decodedFor_.areaWidth <= 0 || decodedFor_.areaHeight <= 0) return;
+  const JpegDecodeOptions area = DecodeAreaFor(*picture);
+  if (area.areaWidth <= 0 || area.areaHeight <= 0) return;
+  const Rect fit = render::FitRect(jpegWidth_, jpegHeight_, Rect{0, 0, area.areaWidth, area.areaHeight},
+                                   render::ImageFit::Proportional);
+  if (fit.Width() <= picture->Picture().Width() && fit.Height() <= picture->Picture().Height()) return;
+  if (!ShowJpeg(std::move(jpeg_))) picture->Hide();
 }
 
 bool TMyImage::changeColor(const AnsiString& name) {
@@ -113,12 +143,14 @@ bool TMyImage::changeColor(const AnsiString& name) {
 
 bool TMyImage::LoadJpgFromResDat(const AnsiString& name, RESDATFILE& container) {
   picture->Hide();
+  jpeg_.clear();
   if (changeColor(name)) return false;
   const int index = container.FindEntry(name);
   if (index < 0) return false;
-  try {
-    container.LoadJpgEntry(index, *picture);
-  } catch (const std::exception&) {
+  // As the container's JPEG load does, keeping the bytes.
+  picture->Picture().Clear();
+  std::vector<unsigned char> bytes;
+  if (container.ReadEntry(index, bytes) < 0 || !ShowJpeg(std::move(bytes))) {
     picture->Picture().Clear();
     return false;
   }
@@ -129,6 +161,7 @@ bool TMyImage::LoadJpgFromResDat(const AnsiString& name, RESDATFILE& container) 
 
 bool TMyImage::LoadFromFile(const AnsiString& path) {
   picture->Hide();
+  jpeg_.clear();
   if (changeColor(path) || !FileExists(path)) return false;
   if (!LoadPictureFile(path, picture->Picture(), DecodeAreaFor(*picture))) return false;
   picture->BringToFront();
@@ -139,6 +172,7 @@ bool TMyImage::LoadFromFile(const AnsiString& path) {
 void TMyImage::Free() {
   frame->Brush().SetColor(Color());
   picture->Hide();
+  jpeg_.clear();
 }
 
 void TMyImage::OnImageClick(TObject*) { picture->SetTag(1); }

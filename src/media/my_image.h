@@ -2,7 +2,10 @@
 // TMyImage: the framed picture in the middle of the exercise window. A green-framed
 // rectangle covers the control and the picture sits inset by the frame's width. A picture
 // named after a colour ("fot\zielony.jpg") shows no picture but fills the frame with it.
+#include <vector>
+
 #include "forms/ext_ctrls.h"
+#include "media/jpeg_decoder.h"
 #include "media/resdatfile.h"
 
 namespace kalmira {
@@ -62,11 +65,19 @@ class TMyImage : public TWinControl {
 
  private:
   void PlaceChildren();
+  // Decodes a JPEG for the picture's present area; false (picture cleared) when it fails.
+  bool ShowJpeg(std::vector<unsigned char> bytes);
+  void RedecodeForLargerArea();
 
   TImage* picture;
   TShape* frame;
   float topProportion;
   float widthProportion;
+  // The data-file picture shown, kept so that a larger area later shows it sharper than
+  // the copy decoded for the old one.
+  std::vector<unsigned char> jpeg_;
+  JpegDecodeOptions decodedFor_;
+  int jpegWidth_ = 0, jpegHeight_ = 0;
 };
 
 }  // namespace kalmira

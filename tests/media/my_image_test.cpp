@@ -158,6 +158,32 @@ TEST_F(MyImage, ALargePictureIsShownShrunkToFitItsArea) {
   EXPECT_TRUE(near(shown.At(300, 220), 255, 255, 255));
 }
 
+TEST_F(MyImage, APictureAreaThatGrowsShowsThePictureLarger) {
+  ASSERT_TRUE(image->LoadJpgFromResDat("fot\\duzy.jpg", *data));
+  ASSERT_EQ(image->Picture().Picture().Width(), 325);
+  // 2048 x 1400: frame 16, control 682, picture area 650; 1600 x 1200 fits as 650 x 487.
+  parent->SetBounds(0, 0, 2048, 1400);
+  image->resize();
+  EXPECT_EQ(image->Picture().Picture().Width(), 650);
+  EXPECT_EQ(image->Picture().Picture().Height(), 487);
+  EXPECT_EQ(image->Picture().DestRect(), Rect::XYWH(0, 0, 650, 487));
+  EXPECT_TRUE(image->Picture().Visible());
+  // Smaller again: the painter shrinks what there is.
+  parent->SetBounds(0, 0, 1024, 700);
+  image->resize();
+  EXPECT_EQ(image->Picture().DestRect(), Rect::XYWH(0, 0, 325, 243));
+  // A small picture is already at its own size; a swatch has no picture to grow.
+  ASSERT_TRUE(image->LoadJpgFromResDat("fot\\pies.jpg", *data));
+  parent->SetBounds(0, 0, 2048, 1400);
+  image->resize();
+  EXPECT_EQ(image->Picture().Picture().Width(), 4);
+  image->Free();
+  EXPECT_FALSE(image->LoadJpgFromResDat("fot\\zielony.jpg", *data));
+  parent->SetBounds(0, 0, 1024, 700);
+  image->resize();
+  EXPECT_FALSE(image->Picture().Visible());
+}
+
 TEST_F(MyImage, LoadingFromDisk) {
   const AnsiString jpg = ModulePath(tmp.Write("p/dom.jpg", AsString(testpics::QuadrantJpeg(8, 6))));
   const AnsiString bmp = ModulePath(tmp.Write("p/dom.bmp", AsString(testpics::SolidBmp(5, 5, {9, 9, 9}))));
