@@ -4,10 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "media/bmp_decoder.h"
 #include "media/jpeg_decoder.h"
-#include "media/picture_loader.h"
+#include "media/picture_shrink.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kalmira;
@@ -21,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int area = size > 0 ? 1 + data[0] % 200 : 1;
     render::Bitmap scaled = DecodeJpeg(data, size, {area, area});
     if (scaled.Width() > info.width || scaled.Height() > info.height) __builtin_trap();
-    // As a picture control gets it: scaled by the codec, then shrunk to fit the area.
-    render::Bitmap shown = DecodeJpegForArea(data, size, {area, area});
+    // Then shrunk to fit the area, as a picture control gets it.
+    render::Bitmap shown = ShrinkToFit(std::move(scaled), area, area);
     if (shown.Empty() || shown.Width() > area || shown.Height() > area) __builtin_trap();
   } catch (const EJpegError&) {
   }
