@@ -1,6 +1,7 @@
 #pragma once
 // The clock's fixed data: which bitmap each of its eight tiles shows in each of the 61
 // states, where the tiles lie, and which state a fraction of time left gives.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -53,7 +54,11 @@ inline constexpr Table kNames = MakeTable();
 }  // namespace detail
 
 // "std\clock_<tile>_<XX>.bmp"; state and tile must be in range.
-inline std::string_view TileName(int state, int tile) { return detail::kNames[state][tile].data(); }
+inline std::string_view TileName(int state, int tile) {
+  const detail::Slot& s = detail::kNames[state][tile];
+  // Bounded by the slot, so a name that filled it could never be read past its end.
+  return {s.data(), static_cast<std::size_t>(std::find(s.begin(), s.end(), '\0') - s.begin())};
+}
 
 // A fraction of time left brought into 0..1; a negative one or NaN is 0.
 float ClampFraction(float fraction);

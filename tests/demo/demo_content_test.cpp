@@ -99,7 +99,9 @@ TEST_F(DemoContent, ItemsAreCompleteAndTheirQuestionsFitTheAdjective) {
         EXPECT_FALSE(item.Picture.empty());
         EXPECT_EQ(item.SecPicture.empty(), m == 0);
         // Material 0 shows the second word beside the picture.
-        if (m == 0) EXPECT_EQ(item.BackDescr.Length() > 1, true);
+        if (m == 0) {
+          EXPECT_GT(item.BackDescr.Length(), 1);
+        }
       }
 }
 

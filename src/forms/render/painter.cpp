@@ -115,10 +115,10 @@ struct Painter::State {
 
 struct Painter::Impl {
   std::shared_ptr<CachedFont> font;
-  FontSpec fontFor;  // the spec `font` was resolved for
+  FontSpec fontFor;  // the font request `font` was resolved for
 
-  CachedFont& FontOf(const FontSpec& spec) {
-    FontSpec key = spec;
+  CachedFont& FontOf(const FontSpec& wanted) {
+    FontSpec key = wanted;
     key.Color = 0;  // the colour does not change the face
     if (!font || !(fontFor == key)) {
       font = GetFont(key);
@@ -447,8 +447,8 @@ TextSize Painter::TextExtent(const AnsiString& text) {
   return {font.Width(text.view()), font.Metrics().ascent + font.Metrics().descent};
 }
 
-TextSize MeasureText(const FontSpec& spec, const AnsiString& text) {
-  auto font = GetFont(spec);
+TextSize MeasureText(const FontSpec& wanted, const AnsiString& text) {
+  auto font = GetFont(wanted);
   return {font->Width(text.view()), font->Metrics().ascent + font->Metrics().descent};
 }
 

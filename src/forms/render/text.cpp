@@ -8,9 +8,9 @@
 
 namespace kalmira::render {
 
-FaceRequest ResolveFont(const FontSpec& spec) {
+FaceRequest ResolveFont(const FontSpec& request) {
   FaceRequest r;
-  const AnsiString name = spec.Name.LowerCase();
+  const AnsiString name = request.Name.LowerCase();
   const std::string_view n = name.view();
   // Everything not recognised is drawn in the sans face, like "MS Sans Serif" and "Arial".
   if (n.starts_with("times") || n == "liberation serif" || n == "georgia" || n == "serif")
@@ -18,9 +18,9 @@ FaceRequest ResolveFont(const FontSpec& spec) {
   else if (n.starts_with("courier") || n == "liberation mono" || n == "consolas" || n == "lucida console" ||
            n == "monospace")
     r.family = FontFamily::Mono;
-  r.bold = spec.Bold;
-  r.italic = spec.Italic;
-  r.height = spec.Height == 0 ? -11 : spec.Height;
+  r.bold = request.Bold;
+  r.italic = request.Italic;
+  r.height = request.Height == 0 ? -11 : request.Height;
   return r;
 }
 
@@ -117,8 +117,8 @@ constexpr std::size_t kMaxFonts = 24;
 
 }  // namespace
 
-std::shared_ptr<CachedFont> GetFont(const FontSpec& spec) {
-  const FaceRequest req = ResolveFont(spec);
+std::shared_ptr<CachedFont> GetFont(const FontSpec& request) {
+  const FaceRequest req = ResolveFont(request);
   Registry& reg = TheRegistry();
   std::lock_guard lock(reg.mu);
   for (auto it = reg.fonts.begin(); it != reg.fonts.end(); ++it)

@@ -11,7 +11,7 @@
 
 namespace kalmira::render {
 
-FaceRequest ResolveFont(const FontSpec& spec);
+FaceRequest ResolveFont(const FontSpec& request);
 
 class CachedFont {
  public:
@@ -36,7 +36,7 @@ class CachedFont {
   static constexpr std::size_t kGlyphBudget = 8u << 20;
 };
 
-std::shared_ptr<CachedFont> GetFont(const FontSpec& spec);
+std::shared_ptr<CachedFont> GetFont(const FontSpec& request);
 
 // Replaces the engine (a test's or another platform's); null restores FreeType.
 // Clears the cache.
