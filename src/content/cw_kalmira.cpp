@@ -1,5 +1,7 @@
 #include "content/cw_kalmira.h"
 
+#include <algorithm>
+
 #include "content/spelled_word.h"
 
 namespace kalmira {
@@ -24,6 +26,7 @@ void CCwKalmira::AppendBackDescr(const AnsiString& text) {
 }
 
 void CCwKalmira::AddForm(const AnsiString& form) {
+  if (Forms.empty()) Forms.reserve(2);  // an item has one or two forms: one allocation
   Forms.push_back(form);
   if (Forms.size() == 1) QuestionWordsFor(form, Question, SecQuestion);
 }
@@ -73,11 +76,12 @@ bool QuestionWordsFor(const AnsiString& form, AnsiString& question, AnsiString& 
       {"j", "jakiej?", "czego?"},
       {"u", "jakiemu?", "czemu?"},
   };
-  AnsiString word = FirstWord(form);
+  // The first word as a view: called for every item of a list, no copy needed.
+  const std::string_view word = form.view().substr(0, form.view().find(' '));
   if (word.empty()) return false;
-  char last = word[word.size() - 1];
+  const char last = word.back();
   for (const Row& row : rows) {
-    if (row.endings.find(last) != AnsiString::npos) {
+    if (std::find(row.endings.view().begin(), row.endings.view().end(), last) != row.endings.view().end()) {
       question = row.question;
       secQuestion = row.second;
       return true;

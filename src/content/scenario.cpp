@@ -23,7 +23,16 @@ namespace {
 // case) only have their underscores turned into spaces, which is all the spelled word
 // would do to them; anything else goes through it.
 AnsiString PictureText(const AnsiString& field) {
-  if (field.view().find_first_of(".!?,()/|") != std::string_view::npos) return CLiterowanyWyraz(field).Text();
+  // One pass with a switch: find_first_of would scan the set once per byte.
+  const bool punctuation = std::any_of(field.view().begin(), field.view().end(), [](char c) {
+    switch (c) {
+      case '.': case '!': case '?': case ',': case '(': case ')': case '/': case '|':
+        return true;
+      default:
+        return false;
+    }
+  });
+  if (punctuation) return CLiterowanyWyraz(field).Text();
   AnsiString text = field;
   std::replace(text.bytes().begin(), text.bytes().end(), '_', ' ');
   return text;
@@ -44,7 +53,7 @@ class EntryNames {
     for (const FILEENTRY& e : file.header) {
       const std::string_view name = e.name.view();  // stored lower-cased
       if (name.size() > 0xFFFF) continue;            // no resource name comes near this
-      const std::uint64_t h = Hash(name);
+      const std::uint64_t h = Finish(Hash(kHashBasis, name));
       std::size_t at = static_cast<std::size_t>(h) & mask_;
       while (slots_[at].place != 0) at = (at + 1) & mask_;
       slots_[at] = Slot{static_cast<std::uint32_t>(h >> 32), static_cast<std::uint32_t>(names_.size() + 1)};
@@ -55,8 +64,17 @@ class EntryNames {
   }
   bool Has(std::string_view name) {
     key_.resize(name.size());
-    for (std::size_t i = 0; i < name.size(); ++i) key_[i] = static_cast<char>(lower_[static_cast<unsigned char>(name[i])]);
-    const std::uint64_t h = Hash(key_);
+    // Lowered and hashed in one pass, through local pointers (a char store could
+    // otherwise alias key_ itself and force reloads).
+    char* out = key_.data();
+    const char* in = name.data();
+    std::uint64_t h = kHashBasis;
+    for (std::size_t i = 0, n = name.size(); i < n; ++i) {
+      const unsigned char c = lower_[static_cast<unsigned char>(in[i])];
+      out[i] = static_cast<char>(c);
+      h = HashStep(h, c);
+    }
+    h = Finish(h);
     const auto tag = static_cast<std::uint32_t>(h >> 32);
     for (std::size_t at = static_cast<std::size_t>(h) & mask_; slots_[at].place != 0; at = (at + 1) & mask_) {
       if (slots_[at].tag == tag && Name(slots_[at].place - 1) == std::string_view(key_)) return true;
@@ -69,9 +87,16 @@ class EntryNames {
     std::uint32_t tag = 0;
     std::uint32_t place = 0;  // offset in names_ + 1; 0: free
   };
-  // Low bits pick the slot, the mixed high half is the tag (also with a 32-bit hash).
-  static std::uint64_t Hash(std::string_view s) {
-    const std::uint64_t h = std::hash<std::string_view>{}(s);
+  // FNV-1a, inline: the names are short and a library hash call costs more than it.
+  static constexpr std::uint64_t kHashBasis = 14695981039346656037ull;
+  static std::uint64_t HashStep(std::uint64_t h, unsigned char c) { return (h ^ c) * 1099511628211ull; }
+  static std::uint64_t Hash(std::uint64_t h, std::string_view s) {
+    for (char c : s) h = HashStep(h, static_cast<unsigned char>(c));
+    return h;
+  }
+  // Low bits pick the slot (folded with the high ones), the mixed high half is the tag.
+  static std::uint64_t Finish(std::uint64_t h) {
+    h ^= h >> 32;
     return (h & 0xFFFFFFFFull) | ((h * 0x9E3779B97F4A7C15ull) & 0xFFFFFFFF00000000ull);
   }
   std::string_view Name(std::size_t offset) const {

@@ -4,16 +4,18 @@ namespace kalmira {
 
 void CStringManipulator::Tokenize(const AnsiString& text, const AnsiString& delimiters,
                                   std::vector<AnsiString>& tokens) {
-  const std::string& s = text.bytes();
-  const std::string& d = delimiters.bytes();
+  // A byte table: find_first_of would scan the delimiter set once per byte of text.
+  bool delimiter[256] = {};
+  for (char c : delimiters.view()) delimiter[static_cast<unsigned char>(c)] = true;
+  const std::string_view s = text.view();
+  const std::size_t n = s.size();
   std::size_t p = 0;
-  while (p < s.size()) {
-    std::size_t b = s.find_first_not_of(d, p);
-    if (b == std::string::npos) return;
-    std::size_t e = s.find_first_of(d, b + 1);
-    if (e == std::string::npos) e = s.size();
-    tokens.emplace_back(s.substr(b, e - b));
-    p = e + 1;
+  while (true) {
+    while (p < n && delimiter[static_cast<unsigned char>(s[p])]) ++p;
+    if (p == n) return;
+    const std::size_t b = p;
+    while (p < n && !delimiter[static_cast<unsigned char>(s[p])]) ++p;
+    tokens.emplace_back(s.data() + b, p - b);
   }
 }
 
