@@ -20,13 +20,13 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>  // after cstdio
 
 #include "forms/application.h"
 #include "forms/backend/headless/test_driver.h"
 #include "forms/ext_ctrls.h"
 #include "forms/form.h"
 #include "media/jpeg_decoder.h"
+#include "media/picture_fixtures.h"
 #include "media/my_image.h"
 #include "media/resdat_writer.h"
 #include "media/resdatfile.h"
@@ -39,54 +39,19 @@ namespace {
 // Smooth shading and checks, with `grain` levels of fine texture on top: 0 is like a
 // drawn picture, 8 like a photo with detail everywhere.
 std::vector<unsigned char> PhotoJpeg(int w, int h, int grain) {
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* mem = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &mem, &size);
-  c.image_width = static_cast<JDIMENSION>(w);
-  c.image_height = static_cast<JDIMENSION>(h);
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 85, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<unsigned char> row(static_cast<std::size_t>(w) * 3);
   unsigned seed = 12345;
-  while (c.next_scanline < c.image_height) {
-    const int y = static_cast<int>(c.next_scanline);
-    for (int x = 0; x < w; ++x) {
-      seed = seed * 1103515245u + 12345u;
-      const int noise = grain ? static_cast<int>((seed >> 16) % (2 * grain + 1)) - grain : 0;
-      row[3 * x] = static_cast<unsigned char>(std::clamp(x * 255 / w + noise, 0, 255));
-      row[3 * x + 1] = static_cast<unsigned char>(std::clamp(y * 255 / h + noise, 0, 255));
-      row[3 * x + 2] = static_cast<unsigned char>(std::clamp(((x / 40 + y / 40) % 2) * 160 + noise + 40, 0, 255));
-    }
-    JSAMPROW r = row.data();
-    jpeg_write_scanlines(&c, &r, 1);
-  }
-  jpeg_finish_compress(&c);
-  std::vector<unsigned char> out(mem, mem + size);
-  jpeg_destroy_compress(&c);
-  std::free(mem);
-  return out;
+  auto px = [&seed, w, h, grain](int x, int y) {
+    seed = seed * 1103515245u + 12345u;
+    const int noise = grain ? static_cast<int>((seed >> 16) % (2 * grain + 1)) - grain : 0;
+    auto level = [](int v) { return static_cast<unsigned char>(std::clamp(v, 0, 255)); };
+    return testpics::Rgb{level(x * 255 / w + noise), level(y * 255 / h + noise),
+                         level(((x / 40 + y / 40) % 2) * 160 + noise + 40)};
+  };
+  return testpics::EncodeJpeg(w, h, px, testpics::JpegKind::Rgb, 85);
 }
 
 std::vector<unsigned char> SolidBmp(int w, int h, unsigned char v) {
-  const int stride = (w * 3 + 3) / 4 * 4;
-  std::vector<unsigned char> f(54 + static_cast<std::size_t>(stride) * h, v);
-  auto put32 = [&](int at, std::uint32_t x) { for (int i = 0; i < 4; ++i) f[at + i] = static_cast<unsigned char>(x >> (8 * i)); };
-  std::fill(f.begin(), f.begin() + 54, 0);
-  f[0] = 'B', f[1] = 'M';
-  put32(2, static_cast<std::uint32_t>(f.size()));
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, static_cast<std::uint32_t>(w));
-  put32(22, static_cast<std::uint32_t>(h));
-  f[26] = 1, f[28] = 24;
-  return f;
+  return testpics::MakeBmp(w, h, 24, [v](int, int) { return testpics::Rgb{v, v, v}; });
 }
 
 struct Fixture {
