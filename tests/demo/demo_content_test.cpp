@@ -7,23 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "content/content_fixture.h"
 #include "content/cw_kalmira.h"
 #include "content/scenario.h"
 #include "media/bmp_decoder.h"
-#include "media/event_log.h"
 #include "media/jpeg_decoder.h"
 #include "media/resdatfile.h"
-#include "platform/exe_folder.h"
 #include "platform/files.h"
-#include "platform/temp_folder.h"
 #include "screen/clock_face.h"
-#include "text/datetime.h"
 #include "wav.h"
 
 namespace kalmira {
 namespace {
-
-using kalmira::testing::TempFolder;
 
 #ifdef KALMIRA_DEMO_DAT
 const char* const kDemoDat = KALMIRA_DEMO_DAT;
@@ -41,26 +36,14 @@ std::string EntryBytes(const RESDATFILE& dat, const AnsiString& name) {
   return std::string(buf.begin(), buf.end());
 }
 
-class DemoContent : public ::testing::Test {
+// The content tests' fixture: a scratch executable folder (the scenario logs there, not
+// into the build tree), a fixed clock and the log reader.
+class DemoContent : public testing::ContentTest {
  protected:
   void SetUp() override {
+    ContentTest::SetUp();
     if (!FileExists(DemoPath())) GTEST_FAIL() << "no generated data file at " << kDemoDat;
-    // The scenario logs into the executable's folder; keep that out of the build tree.
-    SetExeFolderOverride(tmp.native());
-    now = EncodeDate(2026, 12, 31) + EncodeTime(9, 0, 0, 0);
-    SetClockSource([this] { return now; });
   }
-  void TearDown() override {
-    SetClockSource({});
-    SetExeFolderOverride("");
-  }
-  std::string LogText() const {
-    std::vector<unsigned char> bytes;
-    if (!ReadWholeFile(DailyLogPath("qel_Kalmira", now), bytes)) return {};
-    return AnsiString(std::string(bytes.begin(), bytes.end())).ToUtf8();
-  }
-  TempFolder tmp;
-  TDateTime now = 0;
 };
 
 TEST_F(DemoContent, BothWordListsLoadWithTheirLevelsAndNothingIsMissing) {
