@@ -6,7 +6,7 @@
 //   ShowFullSize/g the same picture decoded at full size and shrunk by the painter
 //   ClockStep      the clock from state 60 to 59 and from 59 to 58; tile_reads counts the
 //                  bitmaps read from the data file per step
-// bench-links: kalmira_screen kalmira_media kalmira_forms
+// bench-links: kalmira_screen kalmira_media kalmira_headless
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

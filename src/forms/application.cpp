@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "forms/backend/headless/headless_backend.h"
 #include "forms/form.h"
+#include "forms/no_window_backend.h"
 #include "platform/exe_folder.h"
 #include "platform/sound.h"
 
@@ -68,14 +68,14 @@ TApplication::~TApplication() {
 }
 
 Backend& TApplication::GetBackend() {
-  if (!backend_) SetBackend(std::make_unique<HeadlessBackend>());
+  if (!backend_) SetBackend(std::make_unique<NoWindowBackend>());
   return *backend_;
 }
 
 void TApplication::SetBackend(std::unique_ptr<Backend> backend) {
   if (backend_) backend_->Detach();
   backend_ = std::move(backend);
-  if (!backend_) backend_ = std::make_unique<HeadlessBackend>();
+  if (!backend_) backend_ = std::make_unique<NoWindowBackend>();
   backend_->Attach(*this);
   if (Application == this || g_clockOwner == this) PointServicesAt(this);
 }

@@ -20,13 +20,14 @@ class TScreen;
 
 class TApplication : public TComponent {
  public:
-  // Without a backend the application makes a headless one on first use.
+  // Whoever starts the application installs its backend; until then (or given null) it
+  // runs on a NoWindowBackend: real clock, nothing shown, no input, no sound.
   explicit TApplication(std::unique_ptr<Backend> backend = nullptr);
   ~TApplication() override;
   AnsiString ClassName() const override { return "TApplication"; }
 
   Backend& GetBackend();
-  // Replaces the backend; the old one is destroyed.
+  // Replaces the backend (null: a NoWindowBackend); the old one is destroyed.
   void SetBackend(std::unique_ptr<Backend> backend);
   TimerQueue& Timers() { return timers_; }
   std::int64_t NowMs() { return GetBackend().NowMs(); }

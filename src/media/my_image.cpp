@@ -94,7 +94,7 @@ void TMyImage::PlaceChildren() {
   const int fw = frame->Pen().Width();
   frame->SetBounds(0, 0, Width(), Height());
   picture->SetBounds(fw, fw, std::max(0, Width() - 2 * fw), std::max(0, Height() - 2 * fw));
-  RedecodeForLargerArea();
+  FollowArea();
 }
 
 bool TMyImage::ShowJpeg(std::vector<unsigned char> bytes) {
@@ -114,15 +114,16 @@ bool TMyImage::ShowJpeg(std::vector<unsigned char> bytes) {
   return true;
 }
 
-// A picture decoded for a small area would otherwise stay that small in a larger one; in
-// a smaller area the painter shrinks it.
-void TMyImage::RedecodeForLargerArea() {
+// A picture decoded for one area is decoded again for a new one whenever it would be shown
+// at another size: in a larger area it would stay small, and shrunk by the painter from
+// the larger copy it would come out a pixel short of (and softer than) a fresh decode.
+void TMyImage::FollowArea() {
   if (jpeg_.empty() || decodedFor_.areaWidth <= 0 || decodedFor_.areaHeight <= 0) return;
   const JpegDecodeOptions area = DecodeAreaFor(*picture);
   if (area.areaWidth <= 0 || area.areaHeight <= 0) return;
   const Rect fit = render::FitRect(jpegWidth_, jpegHeight_, Rect{0, 0, area.areaWidth, area.areaHeight},
                                    render::ImageFit::Proportional);
-  if (fit.Width() <= picture->Picture().Width() && fit.Height() <= picture->Picture().Height()) return;
+  if (fit.Width() == picture->Picture().Width() && fit.Height() == picture->Picture().Height()) return;
   if (!ShowJpeg(std::move(jpeg_))) picture->Hide();
 }
 
