@@ -3,11 +3,17 @@
 //   ShowScaled/g   a 1600x1600 JPEG of the data file into a 640x640 picture area through
 //                  the picture control: DCT-scaled decode, then shrunk to fit and painted;
 //                  g is the picture's grain (0 drawn, 8 photo-like detail)
+//   CodecScaled/g  the floor: libjpeg-turbo alone decoding the same bytes with the same DCT
+//                  scaling into one reused buffer (nothing shrunk, nothing painted)
 //   ShowFullSize/g the same picture decoded at full size and shrunk by the painter
+//   At the end the run prints ShowScaled / CodecScaled for each grain (goals: 1.15x for
+//   the photo-like picture, 1.3x for the drawn one) and, for the drawn picture, ShowFullSize
+//   / ShowScaled (goal 3x; a grainy photo's entropy decoding no scaling shortens).
 //   ClockStep      the clock from state 60 to 59 and from 59 to 58; tile_reads counts the
 //                  bitmaps read from the data file per step
-// bench-links: kalmira_screen kalmira_media kalmira_headless
+// bench-links: kalmira_screen kalmira_media kalmira_headless JPEG::JPEG
 #include <benchmark/benchmark.h>
+#include <jpeglib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -123,6 +129,35 @@ void ShowScaled(benchmark::State& state) {
 }
 BENCHMARK(ShowScaled)->Arg(0)->Arg(8)->Unit(benchmark::kMillisecond);
 
+void CodecScaled(benchmark::State& state) {
+  const std::vector<unsigned char>& bytes = Data().jpeg[static_cast<int>(state.range(0))];
+  const unsigned denom = static_cast<unsigned>(JpegScaleDenominator(1600, 1600, 640, 640));
+  std::vector<unsigned char> pixels;
+  jpeg_decompress_struct cinfo;
+  jpeg_error_mgr err;
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_decompress(&cinfo);
+  for (auto _ : state) {
+    jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_EXT_RGBA;
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = denom;
+    jpeg_start_decompress(&cinfo);
+    const std::size_t stride = static_cast<std::size_t>(cinfo.output_width) * 4;
+    pixels.resize(stride * cinfo.output_height);
+    while (cinfo.output_scanline < cinfo.output_height) {
+      JSAMPROW row = pixels.data() + stride * cinfo.output_scanline;
+      jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+  state.counters["decoded_width"] = cinfo.output_width;
+  jpeg_destroy_decompress(&cinfo);
+}
+BENCHMARK(CodecScaled)->Arg(0)->Arg(8)->Unit(benchmark::kMillisecond);
+
 void ShowFullSize(benchmark::State& state) {
   RESDATFILE data(Data().path);
   PictureScreen screen;
@@ -163,7 +198,36 @@ void ClockStep(benchmark::State& state) {
 }
 BENCHMARK(ClockStep)->Arg(60)->Arg(59)->Unit(benchmark::kMicrosecond);
 
+// Keeps each benchmark's time per iteration to print the comparisons at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      if (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean") times[r.run_name.str()] = r.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> times;
+};
+
 }  // namespace
 }  // namespace kalmira
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  kalmira::Data();
+  kalmira::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  auto ratio = [&](const std::string& slow, const std::string& fast, const char* what, double goal) {
+    auto s = reporter.times.find(slow), f = reporter.times.find(fast);
+    if (s == reporter.times.end() || f == reporter.times.end() || f->second <= 0) return;
+    std::printf("%s: %s / %s = %.2fx (goal %s %.2fx)\n", what, slow.c_str(), fast.c_str(), s->second / f->second,
+                goal >= 2 ? "at least" : "within", goal);
+  };
+  ratio("ShowScaled/8", "CodecScaled/8", "photo-like picture shown vs the codec's scaled decode", 1.15);
+  ratio("ShowScaled/0", "CodecScaled/0", "drawn picture shown vs the codec's scaled decode", 1.3);
+  ratio("ShowFullSize/0", "ShowScaled/0", "drawn picture, full decode vs shown", 3);
+  benchmark::Shutdown();
+  return 0;
+}

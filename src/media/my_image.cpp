@@ -100,8 +100,10 @@ void TMyImage::PlaceChildren() {
 bool TMyImage::ShowJpeg(std::vector<unsigned char> bytes) {
   const JpegDecodeOptions area = DecodeAreaFor(*picture);
   try {
-    const JpegInfo info = ReadJpegInfo(bytes.data(), bytes.size());
-    picture->Picture().Assign(DecodeJpegForArea(bytes.data(), bytes.size(), area));
+    JpegInfo info;
+    render::Bitmap shown;
+    DecodeJpegInto(bytes.data(), bytes.size(), {area.areaWidth, area.areaHeight, true}, shown, &info);
+    picture->Picture().Assign(std::move(shown));
     jpegWidth_ = info.width;
     jpegHeight_ = info.height;
   } catch (const std::exception&) {
