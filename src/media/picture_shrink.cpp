@@ -60,6 +60,25 @@ void HorizontalRow(const std::uint16_t* in, const Taps& h, int dw, unsigned char
   const int taps = kTaps ? kTaps : h.width;
   int x = 0;
 #if defined(__SSE2__)
+  if constexpr (kTaps == 2) {
+    // Four output pixels at a time: each one's two source pixels in one load, their
+    // channels paired for one multiply-add, the four results packed and stored together.
+    const __m128i round = _mm_set1_epi32(1 << 13);
+    const std::uint16_t* weights = h.weight.data();
+    for (; x + 4 <= dw; x += 4) {
+      __m128i r[4];
+      for (int k = 0; k < 4; ++k) {
+        const std::uint16_t* p = in + 4 * h.first[static_cast<std::size_t>(x + k)];
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        std::int32_t w;
+        std::memcpy(&w, weights + 2 * static_cast<std::size_t>(x + k), 4);
+        const __m128i paired = _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8));
+        r[k] = _mm_srli_epi32(_mm_add_epi32(round, _mm_madd_epi16(paired, _mm_set1_epi32(w))), 14);
+      }
+      const __m128i px = _mm_packus_epi16(_mm_packs_epi32(r[0], r[1]), _mm_packs_epi32(r[2], r[3]));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), px);
+    }
+  }
   if constexpr (kTaps == 2 || kTaps == 3) {
     // Both taps of one channel side by side, so one multiply-add sums them.
     const __m128i round = _mm_set1_epi32(1 << 13), zero = _mm_setzero_si128();
