@@ -36,9 +36,16 @@ TestDriver::TestDriver(TDateTime start) {
   previous_ = InstallApplication(app_.get(), screen_.get());
   backend_->OnStall = [this](const std::string& m) { Fail(m); };
   backend_->OnModal = [this](TForm& f) { HandleModal(f); };
+  backend_->OnIdle = [this] { return ResumeWaiters(); };
 }
 
 TestDriver::~TestDriver() {
+  // A script still waiting would touch forms about to go.
+  for (RunningScript& s : scripts_) {
+    Fail(s.until ? "a script still waited for " + s.what + " when the test ended" : "a script had not finished when the test ended");
+    s.root.destroy();
+  }
+  scripts_.clear();
   std::vector<TForm*> left = TopLevelForms();
   if (!left.empty()) NoFormsLeft();
   for (TForm* f : left)
@@ -218,6 +225,7 @@ bool TestDriver::RunUntil(const std::function<bool()>& pred, double limitSeconds
     }
     app_->ProcessMessages();
     if (pred()) return true;
+    if (ResumeWaiters()) continue;  // a script's condition came true at this instant
     std::optional<std::int64_t> next = app_->Timers().NextDue();
     std::optional<std::int64_t> step = backend_->NextScheduled();
     if (step && (!next || *step < *next)) next = step;
