@@ -94,7 +94,7 @@ TKalmiraMainForm& TrainingTest::MakeForm(const DataOptions& data) {
   }
   if (data.pictures) {
     auto jpeg = [](testpics::Rgb a, testpics::Rgb b) {
-      return testpics::EncodeJpeg(240, 180, [a, b](int x, int y) { return (x / 30 + y / 30) % 2 ? a : b; });
+      return testpics::EncodeJpeg(480, 360, [a, b](int x, int y) { return (x / 60 + y / 60) % 2 ? a : b; });
     };
     w.Add("v:\\czerwone jablko.jpg", 255, jpeg({200, 30, 30}, {250, 240, 220}));
     w.Add("fot\\maly dom.jpg", 255, jpeg({120, 80, 40}, {230, 230, 255}));

@@ -5,6 +5,8 @@
 #include "forms/backend/headless/test_driver.h"
 #include "forms/form.h"
 #include "forms/std_ctrls.h"
+#include "platform/files.h"
+#include "screen/control_panel.h"
 
 namespace kalmira {
 namespace {
@@ -91,6 +93,23 @@ TEST_F(Tempo, TheResultIsTheSelectionHoweverTheDialogCloses) {
     EXPECT_EQ(ChooseTempo(owner, c.current), c.result);
     EXPECT_EQ(owner->ComponentCount(), 0);
   }
+}
+
+TEST_F(Tempo, OpensOwnedByTheControlBar) {
+  auto* bar = new ControlPanel(owner, ModulePath("/nonexistent/kalmira/missing.dat"));
+  bar->SetParent(owner);
+  bar->SetBounds(0, 672, 1024, 96);
+  bar->SetLayout(11, true, true, 60, true, true);
+  const int before = bar->ComponentCount();
+  d.OnModal = [&](TForm& f) {
+    EXPECT_EQ(f.Owner(), bar);
+    EXPECT_EQ(f.Parent(), nullptr);
+    d.Click(&f, "RBWolne");
+    d.Then([&] { d.Click(&f, "OK"); }, 0.5);
+  };
+  EXPECT_EQ(ChooseTempo(bar, 3), 1);
+  EXPECT_EQ(bar->ComponentCount(), before);
+  delete bar;
 }
 
 }  // namespace

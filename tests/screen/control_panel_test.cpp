@@ -484,6 +484,17 @@ TEST_F(BarTest, BadSizesNeverGiveNegativeSizesOrAZeroFont) {
   }
 }
 
+TEST_F(BarTest, GrowingStopsAtTheLargestFontSizeOnABarNoTextFills) {
+  ControlPanel* bar = MakeBar(1, 1, MissingData());
+  bar->SetBounds(0, 0, 200000, 200000);
+  bar->SetInfoMode(0);
+  bar->SetLayout(2, false, false, 60, true, true);
+  EXPECT_EQ(bar->Button(ControlPanel::sDalej)->DrawingFont().Size(), 400);
+  bar->ShowBanner(0);
+  EXPECT_EQ(bar->BannerLabel()->Font().Size(), 399);
+  delete bar;
+}
+
 TEST_F(BarTest, ACaptionThatFitsAtNoSizeStaysAtOne) {
   ControlPanel* bar = MakeBar(1024, 96, MissingData());
   bar->SetLayout(11, false, false, 60, false, false);
