@@ -8,8 +8,6 @@
 #include <string_view>
 
 #include "content/spelled_word.h"
-#include "forms/controls.h"
-#include "forms/std_ctrls.h"
 #include "media/event_log.h"
 #include "media/string_manipulator.h"
 #include "platform/exe_folder.h"
@@ -207,6 +205,11 @@ CThisScenario::CThisScenario(const AnsiString& dataFilePath) : DataFile(dataFile
   Random.SeedFromClock();
 }
 
+void CThisScenario::PropertiesFromForm() {
+  if (SettingsPage) SettingsPage->ReadProperties(Settings);
+  WriteLog(kLogName, "Właściwości: "_cp + Settings.SettingsText());
+}
+
 bool CThisScenario::LoadContent() {
   bool ok = LoadList("qel_Kalmira.txt", 0);
   if (ok) ok = LoadList("qel_KalmiraRzecz.txt", 1);
@@ -398,16 +401,7 @@ bool CThisScenario::NextItem() {
 }
 
 void CThisScenario::WriteBackToPage() {
-  if (!SettingsPanel) return;
-  // Found by name anywhere on the page; a control of another class is left alone.
-  auto find = [this](const char* name, const char* className) -> TControl* {
-    TControl* c = SettingsPanel->FindControl(name);
-    return c && c->ClassName() == className ? c : nullptr;
-  };
-  const int shown = Settings.Poziom + 1;
-  if (TControl* edit = find("EPoziom", "TEdit")) edit->SetText(IntToStr(shown));
-  if (TControl* upDown = find("UDPoziom", "TUpDown")) static_cast<TUpDown*>(upDown)->SetPosition(shown);
-  if (TControl* tempo = find("CBSzybkosc", "TComboBox")) static_cast<TComboBox*>(tempo)->SetItemIndex(Settings.Szybkosc - 1);
+  if (SettingsPage) SettingsPage->WriteLevelAndTempo(Settings.Poziom + 1, Settings.Szybkosc);
 }
 
 }  // namespace kalmira

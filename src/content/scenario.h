@@ -11,6 +11,7 @@
 #include "content/properties.h"
 #include "content/random.h"
 #include "content/results.h"
+#include "content/settings_page_link.h"
 #include "media/resdatfile.h"
 #include "text/ansi_string.h"
 #include "text/datetime.h"
@@ -92,6 +93,13 @@ class CThisScenario : public CBaseScenario {
   std::vector<int> UsedItems;  // indices of the current level drawn in this pass
   CRandom Random;
 
+  // The settings page that PropertiesFromForm reads and the item draw writes the level
+  // reached and the tempo into; null: the record keeps its values, nothing is written.
+  CSettingsPageLink* SettingsPage = nullptr;
+  void SetSettingsPage(CSettingsPageLink* page) { SettingsPage = page; }
+
+  // The page into the record, then "Właściwości: " and the settings text to the log.
+  void PropertiesFromForm() override;
   bool LoadContent() override;
   bool NextItem() override;
 
