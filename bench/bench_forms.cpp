@@ -1,4 +1,4 @@
-// bench-links: kalmira_forms
+// bench-links: kalmira_headless
 // Frame rendering of an exercise-like screen: a 1920x1080 form with a scaled picture, two
 // large text lines and a bar of buttons. Goals: a full frame within 4 ms; repainting one
 // invalidated button at least 20 times cheaper than the full frame.

@@ -1,5 +1,7 @@
 #include "content/results.h"
 
+#include <cstring>
+
 #include "content/clock_time.h"
 
 namespace kalmira {
@@ -11,8 +13,10 @@ CWyniki ResultFromTask(const CThisCwiczenie& task, const CBaseProperties& settin
   r.Pauses = task.PauseCount;
   r.Corrections = task.Corrections < settings.LiczbaPoprawek ? task.Corrections : settings.LiczbaPoprawek;
   r.ExcludedTime = task.ExcludedTime;
-  // A task that began before midnight and ended after it.
-  if (timeOfDay < task.StartTime) timeOfDay += 1.0;
+  // A task that began before midnight and ended after it. A clock set back by less than
+  // half a day (a correction, the end of summer time) is no midnight: the result below
+  // comes out at 0 or less and counts as one second.
+  if (task.StartTime - timeOfDay > 0.5) timeOfDay += 1.0;
   r.ReactionTime = (timeOfDay - task.StartTime) - task.ExcludedTime;
   if (r.ReactionTime <= 0 || TimeToSeconds(r.ReactionTime) <= 0) r.ReactionTime = kOneSecond;
   r.Correct = task.Correct;
@@ -23,6 +27,16 @@ CWyniki ResultFromTask(const CThisCwiczenie& task, const CBaseProperties& settin
 }
 
 void ResetResults(TRN_RESULTS& r) {
+  // Every byte the host sees starts at zero, padding and reserved fields included,
+  // whatever its callback wrote into the record last time.
+  const std::int32_t host1 = r.HostValue1, host2 = r.HostValue2;
+  const double percent = r.Percent;
+  const std::uint8_t userBreak = r.UsrBreak;
+  std::memset(&r, 0, sizeof r);
+  r.HostValue1 = host1;
+  r.HostValue2 = host2;
+  r.Percent = percent;
+  r.UsrBreak = userBreak;
   r.StartDateTime = Now();
   r.WorkTime = 0;
   r.PauseTime = 0;

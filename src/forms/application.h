@@ -20,13 +20,14 @@ class TScreen;
 
 class TApplication : public TComponent {
  public:
-  // Without a backend the application makes a headless one on first use.
+  // Whoever starts the application installs its backend; until then (or given null) it
+  // runs on a NoWindowBackend: real clock, nothing shown, no input, no sound.
   explicit TApplication(std::unique_ptr<Backend> backend = nullptr);
   ~TApplication() override;
   AnsiString ClassName() const override { return "TApplication"; }
 
   Backend& GetBackend();
-  // Replaces the backend; the old one is destroyed.
+  // Replaces the backend (null: a NoWindowBackend); the old one is destroyed.
   void SetBackend(std::unique_ptr<Backend> backend);
   TimerQueue& Timers() { return timers_; }
   std::int64_t NowMs() { return GetBackend().NowMs(); }
@@ -65,6 +66,10 @@ class TApplication : public TComponent {
   // Exceptions: an exception from an event handler is caught by the loop and shown.
   std::function<void(TObject* sender, const std::exception& e)> OnException;
   void HandleException(TObject* sender);  // call inside a catch block
+  // An exception caught where it cannot be shown at once (while a frame is painted): the
+  // loop's next step shows it, as it would one from an event handler.
+  void DeferException(TComponent* sender, std::exception_ptr e);
+  void ShowDeferredExceptions();
   void ShowException(const std::exception& e);
   // A message box of our own: MB_* flags, returns IDOK...
   int MessageBox(const AnsiString& text, const AnsiString& caption, unsigned flags);
@@ -106,6 +111,12 @@ class TApplication : public TComponent {
   std::vector<TForm*> modals_;
   std::vector<TAliveToken> deferredTokens_;
   std::vector<TComponent*> deferred_;
+  struct PendingException {
+    TComponent* sender;
+    TAliveToken senderAlive;
+    std::exception_ptr error;
+  };
+  std::vector<PendingException> pendingExceptions_;
   friend class TScreen;
 };
 

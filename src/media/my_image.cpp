@@ -94,14 +94,16 @@ void TMyImage::PlaceChildren() {
   const int fw = frame->Pen().Width();
   frame->SetBounds(0, 0, Width(), Height());
   picture->SetBounds(fw, fw, std::max(0, Width() - 2 * fw), std::max(0, Height() - 2 * fw));
-  RedecodeForLargerArea();
+  FollowArea();
 }
 
-bool TMyImage::ShowJpeg(std::vector<unsigned char> bytes) {
+bool TMyImage::ShowJpeg() {
   const JpegDecodeOptions area = DecodeAreaFor(*picture);
   try {
-    const JpegInfo info = ReadJpegInfo(bytes.data(), bytes.size());
-    picture->Picture().Assign(DecodeJpegForArea(bytes.data(), bytes.size(), area));
+    JpegInfo info;
+    // Into the bitmap shown before this one: same size, same memory, nothing allocated.
+    DecodeJpegInto(jpeg_.data(), jpeg_.size(), {area.areaWidth, area.areaHeight, true}, spare_, &info);
+    picture->Picture().Swap(spare_);
     jpegWidth_ = info.width;
     jpegHeight_ = info.height;
   } catch (const std::exception&) {
@@ -109,21 +111,21 @@ bool TMyImage::ShowJpeg(std::vector<unsigned char> bytes) {
     jpeg_.clear();
     return false;
   }
-  jpeg_ = std::move(bytes);
   decodedFor_ = area;
   return true;
 }
 
-// A picture decoded for a small area would otherwise stay that small in a larger one; in
-// a smaller area the painter shrinks it.
-void TMyImage::RedecodeForLargerArea() {
+// A picture decoded for one area is decoded again for a new one whenever it would be shown
+// at another size: in a larger area it would stay small, and shrunk by the painter from
+// the larger copy it would come out a pixel short of (and softer than) a fresh decode.
+void TMyImage::FollowArea() {
   if (jpeg_.empty() || decodedFor_.areaWidth <= 0 || decodedFor_.areaHeight <= 0) return;
   const JpegDecodeOptions area = DecodeAreaFor(*picture);
   if (area.areaWidth <= 0 || area.areaHeight <= 0) return;
   const Rect fit = render::FitRect(jpegWidth_, jpegHeight_, Rect{0, 0, area.areaWidth, area.areaHeight},
                                    render::ImageFit::Proportional);
-  if (fit.Width() <= picture->Picture().Width() && fit.Height() <= picture->Picture().Height()) return;
-  if (!ShowJpeg(std::move(jpeg_))) picture->Hide();
+  if (fit.Width() == picture->Picture().Width() && fit.Height() == picture->Picture().Height()) return;
+  if (!ShowJpeg()) picture->Hide();
 }
 
 bool TMyImage::changeColor(const AnsiString& name) {
@@ -148,9 +150,8 @@ bool TMyImage::LoadJpgFromResDat(const AnsiString& name, RESDATFILE& container) 
   const int index = container.FindEntry(name);
   if (index < 0) return false;
   // As the container's JPEG load does, keeping the bytes.
-  picture->Picture().Clear();
-  std::vector<unsigned char> bytes;
-  if (container.ReadEntry(index, bytes) < 0 || !ShowJpeg(std::move(bytes))) {
+  if (container.ReadEntry(index, jpeg_) < 0 || !ShowJpeg()) {
+    jpeg_.clear();
     picture->Picture().Clear();
     return false;
   }

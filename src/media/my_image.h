@@ -65,18 +65,20 @@ class TMyImage : public TWinControl {
 
  private:
   void PlaceChildren();
-  // Decodes a JPEG for the picture's present area; false (picture cleared) when it fails.
-  bool ShowJpeg(std::vector<unsigned char> bytes);
-  void RedecodeForLargerArea();
+  // Decodes jpeg_ for the picture's present area; false (picture and bytes cleared) when
+  // it fails.
+  bool ShowJpeg();
+  void FollowArea();
 
   TImage* picture;
   TShape* frame;
   float topProportion;
   float widthProportion;
-  // The data-file picture shown, kept so that a larger area later shows it sharper than
-  // the copy decoded for the old one.
+  // The data-file picture shown, kept so that a new area shows it as a fresh load there
+  // would.
   std::vector<unsigned char> jpeg_;
   JpegDecodeOptions decodedFor_;
+  render::Bitmap spare_;  // the picture shown before, its memory reused by the next decode
   int jpegWidth_ = 0, jpegHeight_ = 0;
 };
 

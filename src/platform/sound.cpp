@@ -1,37 +1,20 @@
 #include "platform/sound.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
 
 #include "platform/files.h"
+#include "platform/wav_reader.h"
 #include "text/ansi_string.h"
 
 namespace kalmira {
 
 namespace {
 SoundDevice* g_device = nullptr;
-
-// WAV decoding is SDL's (it needs no SDL_Init): our own code never walks RIFF chunks.
-std::shared_ptr<const PcmSound> FromRw(SDL_RWops* rw) {
-  if (!rw) return nullptr;
-  SDL_AudioSpec fmt{};
-  Uint8* buf = nullptr;
-  Uint32 len = 0;
-  if (!SDL_LoadWAV_RW(rw, 1, &fmt, &buf, &len)) return nullptr;
-  auto pcm = std::make_shared<PcmSound>();
-  pcm->frequency = fmt.freq;
-  pcm->channels = fmt.channels;
-  pcm->format = fmt.format;
-  pcm->bytesPerFrame = static_cast<int>(SDL_AUDIO_BITSIZE(fmt.format) / 8) * fmt.channels;
-  pcm->samples.assign(buf, buf + len);
-  SDL_FreeWAV(buf);
-  if (pcm->frequency <= 0 || pcm->bytesPerFrame <= 0) return nullptr;
-  return pcm;
-}
+// Far beyond any exercise sound; keeps a lying size from a huge allocation.
+constexpr std::size_t kMaxWavBytes = 0x7FFFFFFF;
 }  // namespace
 
 std::int64_t PcmSound::LengthMs() const {
@@ -44,14 +27,19 @@ void SetSoundDevice(SoundDevice* device) { g_device = device; }
 SoundDevice* CurrentSoundDevice() { return g_device; }
 
 std::shared_ptr<const PcmSound> DecodeWav(const void* data, std::size_t size) {
-  if (!data || size < 12 || size > 0x7FFFFFFF) return nullptr;
-  return FromRw(SDL_RWFromConstMem(data, static_cast<int>(size)));
+  if (!data || size < 12 || size > kMaxWavBytes) return nullptr;
+  return ReadWavImage(data, size);
 }
 
 std::shared_ptr<const PcmSound> DecodeWavFile(const char* path) {
   if (!path || !*path) return nullptr;
-  const std::string native = NativePath(AnsiString(path));
-  return FromRw(SDL_RWFromFile(native.c_str(), "rb"));
+  BinaryFile f;
+  if (!f.Open(AnsiString(path))) return nullptr;
+  const std::int64_t size = f.Size();
+  if (size < 12 || size > static_cast<std::int64_t>(kMaxWavBytes)) return nullptr;
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+  if (f.ReadAt(0, bytes.data(), bytes.size()) != size) return nullptr;
+  return ReadWavImage(bytes.data(), bytes.size());
 }
 
 int PlaySoundMemory(const void* data, std::size_t size, std::uint32_t flags) {

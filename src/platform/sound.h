@@ -16,7 +16,7 @@ inline constexpr std::uint32_t SND_MEMORY = 0x0004;  // the sound argument is a 
 struct PcmSound {
   int frequency = 0;         // samples per second
   int channels = 0;
-  std::uint16_t format = 0;  // SDL audio format code (AUDIO_S16LSB...)
+  std::uint16_t format = 0;  // a PCM_* code of platform/wav_reader.h
   int bytesPerFrame = 0;
   std::vector<std::uint8_t> samples;
   std::int64_t LengthMs() const;

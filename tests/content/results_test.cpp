@@ -22,12 +22,13 @@ CWyniki Answer(bool correct, int seconds, int timeExceeded = 0, int level = 1) {
 
 TEST(HostRecordTest, ResetKeepsEveryPaddingByteZero) {
   TRN_RESULTS r{};
-  std::memset(&r, 0xAB, sizeof r);  // garbage, as in a record reused by a host
-  r = TRN_RESULTS{};
+  std::memset(&r, 0xAB, sizeof r);  // garbage, as a host's callback may leave it
   r.HostValue1 = 7;
   ResetResults(r);
+  EXPECT_EQ(r.HostValue1, 7);
   MergeResults(r, SummarizeBlock({Answer(true, 2)}));
   const auto* bytes = reinterpret_cast<const unsigned char*>(&r);
+  EXPECT_EQ(r.Reserved1, 0);
   for (std::size_t i = offsetof(TRN_RESULTS, AvgReaction) + 4; i < offsetof(TRN_RESULTS, Script); ++i)
     EXPECT_EQ(bytes[i], 0) << i;
   for (std::size_t i = offsetof(TRN_RESULTS, Props) + sizeof(char*); i < offsetof(TRN_RESULTS, Percent); ++i)
@@ -180,10 +181,26 @@ TEST(ResultFromTaskTest, ReactionTimeExcludesPausesAndIsAtLeastOneSecond) {
   EXPECT_DOUBLE_EQ(ResultFromTask(task, settings, EncodeTime(10, 0, 0, 400)).ReactionTime, kOneSecond);
   task.ExcludedTime = 10 * kOneSecond;  // more excluded than elapsed
   EXPECT_DOUBLE_EQ(ResultFromTask(task, settings, EncodeTime(10, 0, 5, 0)).ReactionTime, kOneSecond);
-  // Across midnight.
-  task.ExcludedTime = 0;
-  task.StartTime = EncodeTime(23, 59, 58, 0);
-  EXPECT_NEAR(ResultFromTask(task, settings, EncodeTime(0, 0, 3, 0)).ReactionTime, 5 * kOneSecond, 1e-9);
+}
+
+TEST(ResultFromTaskTest, OnlyAStepBackOfMoreThanHalfADayCrossesMidnight) {
+  // Any other step back (a time correction, the end of summer time) gives one second,
+  // never a reaction time of about a day.
+  struct Case { int startH, startM, startS, endH, endM, endS; double seconds; };
+  const Case cases[] = {
+      {23, 59, 58, 0, 0, 3, 5},              // across midnight
+      {18, 0, 0, 5, 59, 0, 11 * 3600 + 59 * 60},  // back by 12 h 1 min: midnight
+      {18, 0, 0, 6, 0, 0, 1},                // back by exactly half a day
+      {2, 30, 0, 2, 10, 0, 1},               // summer time ended during the task
+      {10, 0, 5, 10, 0, 0, 1},               // a small correction
+  };
+  CBaseProperties settings;
+  CThisCwiczenie task;
+  for (const Case& c : cases) {
+    task.StartTime = EncodeTime(c.startH, c.startM, c.startS, 0);
+    const double got = ResultFromTask(task, settings, EncodeTime(c.endH, c.endM, c.endS, 0)).ReactionTime;
+    EXPECT_NEAR(got, c.seconds * kOneSecond, 1e-9) << c.startH << ":" << c.startM << " to " << c.endH << ":" << c.endM;
+  }
 }
 
 TEST(LogLinesTest, ClosingAndLevelsTexts) {

@@ -168,10 +168,6 @@ TEST_F(MyImage, APictureAreaThatGrowsShowsThePictureLarger) {
   EXPECT_EQ(image->Picture().Picture().Height(), 487);
   EXPECT_EQ(image->Picture().DestRect(), Rect::XYWH(0, 0, 650, 487));
   EXPECT_TRUE(image->Picture().Visible());
-  // Smaller again: the painter shrinks what there is.
-  parent->SetBounds(0, 0, 1024, 700);
-  image->resize();
-  EXPECT_EQ(image->Picture().DestRect(), Rect::XYWH(0, 0, 325, 243));
   // A small picture is already at its own size; a swatch has no picture to grow.
   ASSERT_TRUE(image->LoadJpgFromResDat("fot\\pies.jpg", *data));
   parent->SetBounds(0, 0, 2048, 1400);
@@ -182,6 +178,27 @@ TEST_F(MyImage, APictureAreaThatGrowsShowsThePictureLarger) {
   parent->SetBounds(0, 0, 1024, 700);
   image->resize();
   EXPECT_FALSE(image->Picture().Visible());
+}
+
+TEST_F(MyImage, AnAreaThatGrowsAndShrinksShowsThePictureAsIfLoadedAtTheFinalSize) {
+  ASSERT_TRUE(image->LoadJpgFromResDat("fot\\duzy.jpg", *data));
+  TPanel* other = new TPanel(form);
+  other->SetParent(form);
+  other->SetBevelOuter(bvNone);
+  // 804 wide: picture area 256, where 1600 x 1200 fits as 256 x 192; shrunk from the
+  // 650 x 487 of the larger area it would come out a row short.
+  for (int width : {1024, 804, 700}) {
+    SCOPED_TRACE(width);
+    parent->SetBounds(0, 0, 2048, 1400);
+    image->resize();
+    parent->SetBounds(0, 0, width, 600);
+    image->resize();
+    other->SetBounds(0, 0, width, 600);
+    TMyImage fresh(other);
+    ASSERT_TRUE(fresh.LoadJpgFromResDat("fot\\duzy.jpg", *data));
+    EXPECT_EQ(image->Picture().DestRect(), fresh.Picture().DestRect());
+    EXPECT_TRUE(image->Picture().Picture().Bitmap().Pixels() == fresh.Picture().Picture().Bitmap().Pixels());
+  }
 }
 
 TEST_F(MyImage, LoadingFromDisk) {

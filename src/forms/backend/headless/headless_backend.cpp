@@ -101,6 +101,8 @@ bool HeadlessBackend::RunScheduled() {
 bool HeadlessBackend::Poll() { return RunScheduled(); }
 
 bool HeadlessBackend::Wait(std::optional<std::int64_t> deadlineMs) {
+  if (halted_) return false;
+  if (OnIdle && OnIdle()) return true;
   std::optional<std::int64_t> next = NextScheduled();
   if (deadlineMs && (!next || *deadlineMs < *next)) next = deadlineMs;
   if (!next) {

@@ -91,7 +91,13 @@ class HeadlessBackend : public Backend {
   std::function<void(TForm&)> OnModal;
   std::function<void(const std::string&)> OnStall;
   std::function<void(const AnsiString&)> OnException;
+  // Called when the loop has nothing left to do at this instant, before the clock moves on;
+  // true when it did something (the loop then looks again at the same instant).
+  std::function<bool()> OnIdle;
   bool Stalled() const { return stalled_; }
+  // From now on every loop that would wait gives up instead (a failed test winding down).
+  void Halt() { halted_ = true; }
+  bool Halted() const { return halted_; }
   void ClearStall() { stalled_ = false; }
   // A modal loop still open after this much virtual time fails too (a form that nobody
   // closes while its timers keep ticking would otherwise run forever).
@@ -112,6 +118,7 @@ class HeadlessBackend : public Backend {
   TCursor cursor_ = crDefault;
   AnsiString exeFolder_;
   bool stalled_ = false;
+  bool halted_ = false;
   std::int64_t modalLimitMs_ = 6LL * 3600 * 1000;
   // Open modal loops, innermost last; a form freed inside its own loop leaves here too.
   std::vector<std::pair<const TForm*, std::int64_t>> modalStarts_;

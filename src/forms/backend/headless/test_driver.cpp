@@ -36,9 +36,20 @@ TestDriver::TestDriver(TDateTime start) {
   previous_ = InstallApplication(app_.get(), screen_.get());
   backend_->OnStall = [this](const std::string& m) { Fail(m); };
   backend_->OnModal = [this](TForm& f) { HandleModal(f); };
+  backend_->OnIdle = [this] { return ResumeWaiters(); };
+  backend_->OnException = [this](const AnsiString& m) {
+    exceptions_.push_back(m.ToUtf8());
+    if (!exceptionsExpected_) Fail("an exception reached the application: " + m.ToUtf8());
+  };
 }
 
 TestDriver::~TestDriver() {
+  // A script still waiting would touch forms about to go.
+  for (RunningScript& s : scripts_) {
+    Fail(s.until ? "a script still waited for " + s.what + " when the test ended" : "a script had not finished when the test ended");
+    s.root.destroy();
+  }
+  scripts_.clear();
   std::vector<TForm*> left = TopLevelForms();
   if (!left.empty()) NoFormsLeft();
   for (TForm* f : left)
@@ -218,6 +229,7 @@ bool TestDriver::RunUntil(const std::function<bool()>& pred, double limitSeconds
     }
     app_->ProcessMessages();
     if (pred()) return true;
+    if (ResumeWaiters()) continue;  // a script's condition came true at this instant
     std::optional<std::int64_t> next = app_->Timers().NextDue();
     std::optional<std::int64_t> step = backend_->NextScheduled();
     if (step && (!next || *step < *next)) next = step;
@@ -280,7 +292,11 @@ void TestDriver::HandleModal(TForm& form) {
   if (OnModal) OnModal(form);
 }
 
-const render::Bitmap& TestDriver::Frame(TForm* form) { return form->RenderFrame(); }
+const render::Bitmap& TestDriver::Frame(TForm* form) {
+  const render::Bitmap& frame = form->RenderFrame();
+  app_->ShowDeferredExceptions();  // what failed to paint, shown now as the loop would
+  return frame;
+}
 
 bool TestDriver::Snapshot(TForm* form, const std::string& path) {
   if (!form) return false;

@@ -9,16 +9,21 @@
 //   d.RunFor(60);                       // one virtual minute
 //   EXPECT_TRUE(d.NoFormsLeft());
 //
-// Inside a modal loop the test body is blocked, so steps are queued before the loop
-// starts: d.Then([&] { d.Click(dlg, "OK"); }); dlg->ShowModal();
+// Inside a modal loop the test body is blocked, so what happens meanwhile is a script
+// that runs beside the loop (see test_script.h):
+//   d.Start([&]() -> TestScript { co_await d.Seconds(1); d.Click(dlg, "OK"); });
+//   dlg->ShowModal();
+#include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "forms/application.h"
 #include "forms/backend/headless/headless_backend.h"
+#include "forms/backend/headless/test_script.h"
 #include "forms/form.h"
 
 namespace kalmira {
@@ -54,6 +59,10 @@ class TestDriver {
   // printed and kept in Failures(). GoogleTest users pass ADD_FAILURE.
   std::function<void(const std::string&)> OnFailure;
   const std::vector<std::string>& Failures() const { return failures_; }
+  // An exception that reaches the application's display (from a handler, a paint, a timer)
+  // is shown as usual and fails the test, unless the test expects such exceptions.
+  void ExpectExceptions(bool expected = true) { exceptionsExpected_ = expected; }
+  const std::vector<std::string>& Exceptions() const { return exceptions_; }  // UTF-8
 
   // ---- input; each runs until the input has been delivered unless a loop is already
   // running (inside a step or responder), where it is only queued ----
@@ -81,6 +90,36 @@ class TestDriver {
   bool RunUntil(const std::function<bool()>& pred, double limitSeconds);
   // Queues a step run when the loop has nothing earlier to do, `delaySeconds` from now.
   void Then(std::function<void()> step, double delaySeconds = 0);
+
+  // ---- scripts ----
+  // Starts a script beside the loops: it first runs when a loop next handles what is due
+  // now. The callable (and what it captures) lives as long as the script.
+  void Start(std::function<TestScript()> script);
+  // True when every script started has come to its end.
+  bool ScriptsDone() const { return scripts_.empty(); }
+
+  // co_await d.Seconds(s): resumes `s` virtual seconds from now, after what is due before.
+  struct SecondsAwaiter {
+    TestDriver* d;
+    std::int64_t ms;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h) { d->ResumeAt(h, d->NowMs() + ms); }
+    void await_resume() const noexcept {}
+  };
+  SecondsAwaiter Seconds(double seconds);
+  // co_await d.Until(pred, limit, what): resumes at the first instant pred holds (checked
+  // whenever the loop has done everything due at an instant). When `limitSeconds` pass
+  // first, the test fails naming `what`, the script ends and every open loop gives up.
+  struct UntilAwaiter {
+    TestDriver* d;
+    std::function<bool()> pred;
+    std::int64_t limitMs;
+    std::string what;
+    bool await_ready() { return pred(); }
+    void await_suspend(std::coroutine_handle<> h) { d->ResumeWhen(h, std::move(pred), limitMs, std::move(what)); }
+    void await_resume() const noexcept {}
+  };
+  UntilAwaiter Until(std::function<bool()> pred, double limitSeconds, std::string what = "the condition");
 
   // ---- modal dialogs ----
   // Called for each modal form that is not a message box; it may queue clicks. Without a
@@ -114,12 +153,34 @@ class TestDriver {
   void Settle(std::int64_t untilMs);
   TForm* InputForm() const;
   void HandleModal(TForm& form);
+
+  struct RunningScript {
+    std::uint64_t id = 0;
+    std::unique_ptr<std::function<TestScript()>> body;  // keeps a lambda's captures in place
+    TestScript::Handle root;
+    std::coroutine_handle<> waiting;  // the innermost script, suspended in a wait
+    std::function<bool()> until;      // set while it waits for a condition
+    std::string what;
+    std::int64_t sinceMs = 0;
+    std::uint64_t waitSeq = 0;  // tells a stale time-out from the current wait
+  };
+  RunningScript* FindScript(std::uint64_t id);
+  void ResumeAt(std::coroutine_handle<> h, std::int64_t atMs);
+  void ResumeWhen(std::coroutine_handle<> h, std::function<bool()> pred, std::int64_t limitMs, std::string what);
+  void Resume(std::uint64_t id);
+  bool ResumeWaiters();  // the scripts whose condition holds now; true when any ran
+  void FailScript(std::uint64_t id, const std::string& message);
+  std::list<RunningScript> scripts_;
+  std::uint64_t scriptIds_ = 0, waitSeqs_ = 0;
+  std::uint64_t currentScript_ = 0;  // the script being resumed: its waits are its own
   std::unique_ptr<TApplication> app_;
   std::unique_ptr<TScreen> screen_;
   HeadlessBackend* backend_;
   InstalledObjects previous_;
   std::vector<std::string> failures_;
   std::vector<MessageBoxRecord> boxes_;
+  std::vector<std::string> exceptions_;
+  bool exceptionsExpected_ = false;
   int hookDepth_ = 0;  // inside a responder: input is only queued
 };
 

@@ -1,0 +1,459 @@
+// The fifteen layouts of the control bar: icons, buttons and their caption fitting, and the
+// information panel. Every layout is computed in whole pixels from the bar's current size;
+// products are taken in extended precision and truncated only where marked.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "screen/control_panel.h"
+
+namespace kalmira {
+namespace {
+
+using Real = long double;
+
+// Toward zero, kept inside int (a not-a-number gives 0).
+int Trunc(Real v) {
+  if (!(v == v)) return 0;
+  if (v >= static_cast<Real>(INT_MAX)) return INT_MAX;
+  if (v <= static_cast<Real>(INT_MIN)) return INT_MIN;
+  return static_cast<int>(v);
+}
+
+// A caption that still fits at this size stops growing anyway: the loop must end even for
+// a font whose measure never grows.
+constexpr int kMaxFontSize = 400;
+
+struct TypeRow {
+  Real kR, kB;
+  bool iconsAbove;
+  Real kS;
+};
+constexpr TypeRow kTypes[15] = {
+    {1, 0.5, false, 0.5}, {1, 1, true, 0},      {0.5, 1, false, 1},   {1, 1, true, 0},
+    {0.5, 1, false, 0.5}, {1, 1, false, 1},     {1, 1, true, 0},      {0.5, 1, false, 0.5},
+    {0.5, 1, false, 0.5}, {0.5, 1, false, 1},   {1, 0.5, false, 0.5}, {0.5, 1, false, 0.5},
+    {0.5, 1, false, 1},   {0.5, 1, false, 0.5}, {0.5, 1, false, 0.5},
+};
+
+const AnsiString kCaptionTak = "TAK"_cp, kCaptionNie = "NIE"_cp, kCaptionGotowe = "GOTOWE"_cp,
+                 kCaptionDobrze = "DOBRZE"_cp, kCaptionZle = "ŹLE"_cp,
+                 kCaptionMinalCzas = "MINĄŁ CZAS"_cp, kCaptionDalej = "DALEJ"_cp,
+                 kCaptionNextLong = "NASTĘPNE ZDANIE"_cp, kCaptionNext = "NASTĘPNE"_cp;
+
+const char* const kSlotNames[] = {"PTak", "PNie", "PGotowe", "PDobrze", "PZle", "PMinalCzas", "PDalej", "PNext"};
+
+}  // namespace
+
+struct ControlPanel::Geometry {
+  int W = 0, H = 0, P = 0, d = 0, L0 = 0, T0 = 0, R0 = 0, B0 = 0, Zw = 0, Zh = 0;
+  Real g = 0;
+  TypeRow row{};
+  int s = -1;   // icon side, -1 without icons
+  int R = 0;    // running right edge of the icons in a row
+  int Zw2 = 0;  // width left for the buttons of the right-block types
+  int T2 = 0;   // top of the button area under the icons
+};
+
+ControlButton* ControlPanel::MakeButton(Slot slot, const AnsiString& caption, bool centred) {
+  auto* b = new ControlButton(this);
+  b->SetName(kSlotNames[slot]);
+  b->SetParent(this);
+  b->SetCaption(caption);
+  b->Font().SetName("Arial");
+  b->DrawingFont().SetName("Arial");
+  b->SetColor(clLime);
+  if (centred) {
+    b->OnMouseDown = [b](TObject*, TMouseButton, TShiftState, int, int) { b->SetColor(clYellow); };
+    b->OnMouseUp = [b](TObject*, TMouseButton, TShiftState, int, int) { b->SetColor(clWhite); };
+  }
+  slots_[static_cast<std::size_t>(slot)] = b;
+  return b;
+}
+
+CClock* ControlPanel::MakeClock(int side, int left, int top) {
+  auto* c = new CClock(this, data_);
+  c->SetName("Clock");
+  c->SetClockSize(side);
+  c->SetBounds(left, top, c->Width(), c->Height());
+  return c;
+}
+
+TImage* ControlPanel::MakeLoudspeaker(int side, int left, int top) {
+  auto* img = new TImage(this);
+  img->SetName("Loudspeaker");
+  img->SetParent(this);
+  img->SetStretch(true);
+  img->SetBounds(left, top, side, side);
+  data_.LoadBitmap(LoudspeakerBitmapName(), *img);
+  return img;
+}
+
+void ControlPanel::BuildIcons(Geometry& G, bool withLoudspeaker, bool withClock) {
+  const Real g = G.g;
+  G.R = G.R0;
+  if (!G.row.iconsAbove) {
+    const int n = 1 + (withLoudspeaker ? 1 : 0) + (withClock ? 1 : 0);
+    if (n >= 2) {
+      const Real X = (G.Zw - 2 * g * G.d) / n;
+      G.s = std::max(0, X > G.Zh ? G.Zh : Trunc(X));
+    }
+    if (withClock) {
+      clock_ = MakeClock(G.s, G.R - G.s, G.T0);
+      G.R = Trunc(G.R - G.row.kS * g * G.d - G.s);
+    }
+    if (withLoudspeaker) {
+      loudspeaker_ = MakeLoudspeaker(G.s, G.R - G.s, G.T0);
+      G.R = Trunc(G.R - G.row.kS * g * G.d - G.s);
+    }
+    G.Zw2 = G.R - G.L0;
+    return;
+  }
+  const Real f = layoutType_ == 3 ? Real(2) / 3 : Real(0.5);
+  if (withLoudspeaker || withClock) {
+    const Real across = (G.Zw - g * G.d) * 0.5, down = (G.Zh - g * G.H) * f;
+    G.s = std::max(0, across > down ? Trunc(down) : Trunc(across));
+  }
+  if (withClock) clock_ = MakeClock(G.s, G.R0 - G.s, G.T0);
+  if (withLoudspeaker) loudspeaker_ = MakeLoudspeaker(G.s, Trunc(G.R0 - 2 * G.s - g * G.d), G.T0);
+  G.T2 = Trunc(g * G.H + G.s + G.T0);
+  G.Zw2 = G.Zw;
+}
+
+void ControlPanel::FitCaptions(const std::vector<ControlButton*>& buttons, int widthBound, int heightBound) {
+  for (ControlButton* b : buttons) {
+    b->DrawingFont().SetSize(1);
+    b->Font().SetSize(1);
+    if (captionsBold_) {
+      b->DrawingFont().SetBold(true);
+      b->Font().SetBold(true);
+    }
+  }
+  bool stop = buttons.empty();
+  while (!stop) {
+    for (ControlButton* b : buttons) {
+      const render::TextSize ts = b->Canvas().TextExtent(b->Caption() + ".");
+      if (ts.cx < widthBound && ts.cy < heightBound && b->DrawingFont().Size() < kMaxFontSize)
+        b->DrawingFont().SetSize(b->DrawingFont().Size() + 1);
+      else
+        stop = true;
+    }
+  }
+  for (ControlButton* b : buttons) b->Invalidate();
+}
+
+namespace {
+void Place(ControlButton* b, int left, int top, int width, int height) {
+  if (b) b->SetBounds(left, top, std::max(0, width), std::max(0, height));
+}
+}  // namespace
+
+void ControlPanel::SetLayout(int type, bool withLoudspeaker, bool withClock, int zonePercent, bool bannerBold,
+                             bool captionsBold) {
+  ClearControls();
+  zonePercent_ = std::max(10, zonePercent);
+  bannerBold_ = bannerBold;
+  captionsBold_ = captionsBold;
+  layoutType_ = type;
+  if (type < 0 || type > 14) {
+    layoutType_ = -1;
+    return;
+  }
+  Geometry G;
+  G.row = kTypes[type];
+  G.g = margin_;
+  G.W = std::max(0, Width());
+  G.H = std::max(0, Height());
+  // A zone wider than the bar would put the buttons left of it.
+  G.P = std::min(zonePercent_, 100);
+  const Real g = G.g;
+  G.d = static_cast<int>(static_cast<long long>(G.W) * G.P / 100);
+  G.L0 = G.W - G.d;
+  G.T0 = Trunc(g * G.H);
+  G.R0 = Trunc(G.W - G.row.kR * g * G.d);
+  G.B0 = Trunc(G.H - G.row.kB * g * G.H);
+  G.Zw = G.R0 - G.L0;
+  G.Zh = G.B0 - G.T0;
+
+  BuildIcons(G, withLoudspeaker, withClock);
+
+  const int W = G.W, H = G.H, L0 = G.L0, T0 = G.T0, R0 = G.R0, B0 = G.B0, Zw = G.Zw, Zh = G.Zh, Zw2 = G.Zw2;
+  const bool centred = type == 2 || type >= 10;
+  auto make = [&](Slot s, const AnsiString& caption) { return MakeButton(s, caption, centred); };
+  std::vector<ControlButton*> fit;
+  int heightBound = 0, widthBound = 0;
+  // The narrowest fitted button bounds the caption width of the right-block types.
+  auto blockWidthBound = [](int narrowest) { return Trunc(narrowest * Real(0.8)); };
+
+  switch (type) {
+    case 0:
+    case 5: {
+      ControlButton *a, *b, *c;
+      if (type == 0) {
+        a = make(sTak, kCaptionTak);
+        b = make(sNie, kCaptionNie);
+        c = make(sGotowe, kCaptionGotowe);
+      } else {
+        a = make(sDobrze, kCaptionDobrze);
+        b = make(sZle, kCaptionZle);
+        c = make(sMinalCzas, kCaptionMinalCzas);
+      }
+      const int wB = Trunc(Zw2 * Real(0.5) - Zw2 * g * Real(0.5));
+      const int K = type == 0 ? Trunc(Zh * Real(0.5) - g * H) : Trunc((Zh / 2) - g * H);
+      fit = {a, b, c};
+      FitCaptions(fit, blockWidthBound(std::min(wB, Zw2)), K);
+      Place(a, L0, T0, wB, K);
+      Place(b, G.R - wB, T0, wB, K);
+      Place(c, L0, B0 - K, Zw2, K);
+      break;
+    }
+    case 1:
+    case 6: {
+      ControlButton *a, *b, *c;
+      if (type == 1) {
+        a = make(sTak, kCaptionTak);
+        b = make(sNie, kCaptionNie);
+        c = make(sGotowe, kCaptionGotowe);
+      } else {
+        a = make(sDobrze, kCaptionDobrze);
+        b = make(sZle, kCaptionZle);
+        c = make(sMinalCzas, kCaptionMinalCzas);
+      }
+      const int wB = Trunc(Zw * Real(0.5) - Zw * g * Real(0.5));
+      const int Zh2 = B0 - G.T2;
+      const int K = Trunc((Zh2 / 2) - Zh2 * g);
+      fit = {a, b, c};
+      FitCaptions(fit, blockWidthBound(std::min(wB, Zw)), K);
+      Place(a, L0, G.T2, wB, K);
+      Place(b, R0 - wB, G.T2, wB, K);
+      Place(c, L0, B0 - K, Zw, K);
+      if (loudspeaker_) loudspeaker_->SetLeft(a->Left() + wB / 2 - G.s / 2);
+      if (clock_) clock_->SetLeft(b->Left() + wB / 2 - G.s / 2);
+      break;
+    }
+    case 3: {
+      ControlButton* a = make(sDalej, kCaptionDalej);
+      const int Zh2 = B0 - G.T2;
+      const int K = Trunc(Zh2 - Zh2 * g);
+      fit = {a};
+      FitCaptions(fit, blockWidthBound(Zw), K);
+      Place(a, L0, B0 - K, Zw, K);
+      int x = R0;
+      if (clock_) {
+        clock_->SetLeft(R0 - G.s);
+        x = Trunc(clock_->Left() - g * G.d);
+      }
+      if (loudspeaker_) loudspeaker_->SetLeft(x - G.s);
+      break;
+    }
+    case 4: {
+      ControlButton* dalej = make(sDalej, kCaptionDalej);
+      ControlButton* minal = make(sMinalCzas, kCaptionMinalCzas);
+      const int wB = Trunc(Zw2 * Real(0.45) - Zw2 * g * Real(0.3));
+      const int K = Trunc(Zh * Real(0.8) - g * H);
+      fit = {dalej, minal};
+      FitCaptions(fit, blockWidthBound(wB), K);
+      dalej->DrawingFont().SetSize(minal->DrawingFont().Size());
+      Place(minal, L0, B0 - K, wB, K);
+      Place(dalej, Trunc(Zw2 * g + L0 + wB), B0 - K, wB, K);
+      break;
+    }
+    case 7:
+    case 8: {
+      ControlButton* dobrze = make(sDobrze, kCaptionDobrze);
+      ControlButton* zle = make(sZle, kCaptionZle);
+      ControlButton* minal = make(sMinalCzas, kCaptionMinalCzas);
+      ControlButton* next = type == 8 && withLoudspeaker ? make(sNext, kCaptionNextLong) : nullptr;
+      const int wB = Trunc(Zw2 * Real(0.3) - Zw2 * g * Real(0.3));
+      const int K = Trunc(Zh * Real(0.8) - g * H);
+      const int top = B0 - K;
+      fit = {dobrze, zle, minal};
+      if (next) fit.push_back(next);
+      FitCaptions(fit, blockWidthBound(wB), K);
+      Place(minal, L0, top, wB, K);
+      const int x1 = Trunc(Zw2 * g + L0 + wB);
+      Place(dobrze, x1, top, wB, K);
+      Place(zle, Trunc(Zw2 * g + x1 + wB), top, wB, K);
+      Place(next, Trunc(L0 - wB - Zw2 * g), top, wB, K);
+      break;
+    }
+    case 9: {
+      ControlButton* dalej = make(sDalej, kCaptionDalej);
+      ControlButton* next = withLoudspeaker ? make(sNext, kCaptionNextLong) : nullptr;
+      const int K = Trunc(Zh * Real(0.7) - g * H);
+      fit = {dalej};
+      if (next) fit.push_back(next);
+      FitCaptions(fit, blockWidthBound(Zw2), K);
+      Place(dalej, L0, B0 - K, Zw2, K);
+      Place(next, Trunc(L0 - Zw2 - Zw2 * g), B0 - K, Zw2, K);
+      break;
+    }
+    case 2:
+    case 12:
+    case 14: {
+      ControlButton* dalej = make(sDalej, kCaptionDalej);
+      ControlButton* other = nullptr;
+      if (type == 12 && withLoudspeaker) other = make(sNext, kCaptionNext);
+      if (type == 14) other = make(sMinalCzas, kCaptionMinalCzas);
+      const int w7 = W / 7, x = W / 2 - w7 / 2, t = H / 16, h = H - 2 * t;
+      fit = {dalej};
+      if (other) fit.push_back(other);
+      widthBound = W / 8;
+      heightBound = Trunc(H * Real(0.42));
+      FitCaptions(fit, widthBound, heightBound);
+      Place(dalej, x, t, w7, h);
+      Place(other, Trunc(x - w7 - W * Real(0.01)), t, w7, h);
+      break;
+    }
+    case 10:
+    case 11:
+    case 13: {
+      ControlButton *tall, *upper, *lower, *next = nullptr;
+      if (type == 10) {
+        tall = make(sGotowe, kCaptionGotowe);
+        upper = make(sTak, kCaptionTak);
+        lower = make(sNie, kCaptionNie);
+      } else {
+        tall = make(sMinalCzas, kCaptionMinalCzas);
+        upper = make(sDobrze, kCaptionDobrze);
+        lower = make(sZle, kCaptionZle);
+        if (type == 13 && withLoudspeaker) next = make(sNext, kCaptionNext);
+      }
+      const int w7 = W / 7, x = W / 2 - w7 / 2, t = H / 16;
+      const int K = Trunc(H * Real(0.42));
+      const int w8 = W / 8;
+      const int x2 = Trunc(W * Real(0.01) + x + w7);
+      const int t2 = H / 8 + K;
+      fit = {upper, lower, tall};
+      if (next) fit.push_back(next);
+      FitCaptions(fit, w8, K);
+      Place(tall, x, t, w7, t2 + K - t);
+      Place(upper, x2, t, w8, K);
+      Place(lower, x2, t2, w8, K);
+      Place(next, Trunc(x - w7 - W * Real(0.01)), t, w7, t2 + K - t);
+      break;
+    }
+    default:
+      break;
+  }
+
+  if (infoEnabled_) {
+    BuildInfoPanel();
+    const AnsiString captions[] = {"Moduł:"_cp,         "Czas pracy:"_cp,    "Czas do końca:"_cp, "Poziom trudności:"_cp,
+                                   "Odp. poprawne:"_cp, "Odp. błędne:"_cp, ""};
+    for (int row = 1; row <= 7; ++row) AddInfoRow(row, captions[row - 1]);
+    ApplyInfoMode(infoMode_);
+  }
+  Invalidate();
+}
+
+void ControlPanel::BuildInfoPanel() {
+  auto* p = new TPanel(this);
+  p->SetName("PanelInfo");
+  p->SetParent(this);
+  p->SetCaption("");
+  p->Font().SetName("Arial");
+  p->SetColor(13740163);
+  p->SetBevelInner(bvLowered);
+  p->SetBevelOuter(bvNone);
+  p->SetBevelWidth(1);
+  const int W = std::max(0, Width());
+  p->SetBounds(8, 8, W / 8, Height() - 2 * 8);
+  p->SetVisible(true);
+  p->BringToFront();
+  if (W <= 800)
+    p->SetWidth(W / 5);
+  else if (W <= 1024)
+    p->SetWidth(W / 6);
+  else if (W <= 1280)
+    p->SetWidth(W / 7);
+  panelInfo_ = p;
+}
+
+void ControlPanel::AddInfoRow(int row, const AnsiString& caption) {
+  if (!panelInfo_ || row < 1 || row > 7) return;
+  const int Hp = Parent() ? Parent()->Height() : 0;
+  const int Hc = ClientHeight();
+  const int Hi = panelInfo_->Height();
+  const int Wi = panelInfo_->Width();
+  int top, size;
+  AnsiString font;
+  bool bold = false;
+  if (Hp <= 600) {
+    top = Hc / 64 + (Hi / 7 + 1) * (row - 1);
+    font = "Arial";
+    size = 7;
+  } else if (Hp <= 768) {
+    top = Hc / 32 + (Hi / 7 + 1) * (row - 1);
+    font = "MS Sans Serif";
+    size = 8;
+  } else {
+    top = Hc / 16 + ((row - 1) * Hi) / 7;
+    font = "MS Sans Serif";
+    size = 8;
+    bold = true;
+  }
+  auto label = [&](const char* name) {
+    auto* l = new TLabel(this);
+    l->SetName(name);
+    l->SetParent(panelInfo_);
+    return l;
+  };
+  if (row == 7) {
+    TLabel* l = label("LabelLevelNumber");
+    l->SetAutoSize(false);
+    l->SetCaption("");
+    l->Font().SetName("Arial");
+    l->Font().SetSize(4 * size);
+    l->Font().SetBold(true);
+    l->Font().SetColor(clBlue);
+    l->SetAlignment(taCenter);
+    const int h = l->Canvas().TextHeight("0");
+    l->SetBounds(4, Hi / 2 - h / 2, Wi - 8, h);
+    info_[iLevelNumber] = l;
+    return;
+  }
+  struct RowLooks {
+    const char *caption, *value;
+    int valueLeft;
+    TColor colour;
+    InfoLabel captionIndex, valueIndex;
+  };
+  static const RowLooks rows[6] = {
+      {"LabelNazwa", "LabelModuleName", 60, clBlue, iNazwa, iModuleName},
+      {"LabelCzasMiniony", "LabelTimeExpired", 100, clBlue, iCzasMiniony, iTimeExpired},
+      {"LabelCzasPozostaly", "LabelTimeLeft", 100, clBlue, iCzasPozostaly, iTimeLeft},
+      {"LabelPoziomTrudn", "LabelLevel", 136, clBlue, iPoziomTrudn, iLevel},
+      {"LabelPoprawne", "LabelCorrect", 136, clGreen, iPoprawne, iCorrect},
+      {"LabelBledne", "LabelFailed", 136, clRed, iBledne, iFailed},
+  };
+  const RowLooks& r = rows[row - 1];
+  TLabel* c = label(r.caption);
+  c->Font().SetName(font);
+  c->Font().SetSize(size);
+  c->Font().SetBold(bold);
+  c->SetCaption(caption);
+  c->SetBounds(8, top, c->Width(), c->Height());
+  TLabel* v = label(r.value);
+  v->SetAutoSize(false);
+  v->SetCaption("");
+  v->Font().SetName(font);
+  v->Font().SetSize(size);
+  v->Font().SetBold(bold);
+  v->Font().SetColor(r.colour);
+  v->SetBounds(r.valueLeft, top, Wi - r.valueLeft - 2, c->Height());
+  info_[static_cast<std::size_t>(r.captionIndex)] = c;
+  info_[static_cast<std::size_t>(r.valueIndex)] = v;
+}
+
+void ControlPanel::ApplyInfoMode(int mode) {
+  for (TLabel* l : info_)
+    if (!l) return;
+  if (mode < 0 || mode > 2) return;
+  for (int i = 0; i < kInfoLabels; ++i) {
+    const bool levelNumber = i == iLevelNumber;
+    info_[static_cast<std::size_t>(i)]->SetVisible(mode == 1 ? levelNumber : mode == 2 ? !levelNumber : false);
+  }
+}
+
+}  // namespace kalmira
