@@ -8,7 +8,7 @@ namespace {
 // The hidden mark in a child's tag: kept hidden at the exercise window's request.
 constexpr int kKeptHidden = 1;
 
-constexpr int kMaxBannerFontSize = 1000;
+constexpr int kMaxBannerFontSize = 400;
 
 bool IsButton(TControl* c) { return c && c->ClassName() == "ControlButton"; }
 
@@ -147,14 +147,14 @@ void ControlPanel::ShowBanner(int kind) {
 
   l->Show();
   struct Verdict {
-    const char* utf8;
+    AnsiString caption;
     TColor colour;
   };
-  static const Verdict verdicts[] = {{"DOBRZE", clGreen},          {"ŹLE", clRed},
-                                     {"MINĄŁ CZAS", clBlack},      {"PROSZĘ POPRAWIĆ", clBlack},
-                                     {"PRAWIDŁOWE WYKONANIE", clBlack}};
+  static const Verdict verdicts[] = {{"DOBRZE"_cp, clGreen},          {"ŹLE"_cp, clRed},
+                                     {"MINĄŁ CZAS"_cp, clBlack},      {"PROSZĘ POPRAWIĆ"_cp, clBlack},
+                                     {"PRAWIDŁOWE WYKONANIE"_cp, clBlack}};
   if (kind >= 0 && kind < 5) {
-    l->SetCaption(AnsiString::FromUtf8(verdicts[kind].utf8));
+    l->SetCaption(verdicts[kind].caption);
     l->Font().SetColor(verdicts[kind].colour);
   } else {
     // Kind 5 blanks the bar; an unknown kind shows no verdict either.
