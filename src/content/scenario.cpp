@@ -8,8 +8,6 @@
 #include <string_view>
 
 #include "content/spelled_word.h"
-#include "forms/controls.h"
-#include "forms/std_ctrls.h"
 #include "media/event_log.h"
 #include "media/string_manipulator.h"
 #include "platform/exe_folder.h"
@@ -205,6 +203,11 @@ CThisScenario::CThisScenario(const AnsiString& dataFilePath) : DataFile(dataFile
   // The window seeds again when it is made; seeding here keeps a scenario on its own
   // from drawing the same order in every run.
   Random.SeedFromClock();
+}
+
+void CThisScenario::PropertiesFromForm() {
+  if (SettingsPage) SettingsPage->ReadProperties(Settings);
+  WriteLog(kLogName, "Właściwości: "_cp + Settings.SettingsText());
 }
 
 bool CThisScenario::LoadContent() {
@@ -419,16 +422,7 @@ bool CThisScenario::NextItem() {
 }
 
 void CThisScenario::WriteBackToPage() {
-  if (!SettingsPanel) return;
-  // Found by name anywhere on the page; a control of another class is left alone.
-  auto find = [this](const char* name, const char* className) -> TControl* {
-    TControl* c = SettingsPanel->FindControl(name);
-    return c && c->ClassName() == className ? c : nullptr;
-  };
-  const int shown = Settings.Poziom + 1;
-  if (TControl* edit = find("EPoziom", "TEdit")) edit->SetText(IntToStr(shown));
-  if (TControl* upDown = find("UDPoziom", "TUpDown")) static_cast<TUpDown*>(upDown)->SetPosition(shown);
-  if (TControl* tempo = find("CBSzybkosc", "TComboBox")) static_cast<TComboBox*>(tempo)->SetItemIndex(Settings.Szybkosc - 1);
+  if (SettingsPage) SettingsPage->WriteLevelAndTempo(Settings.Poziom + 1, Settings.Szybkosc);
 }
 
 }  // namespace kalmira

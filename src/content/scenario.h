@@ -12,6 +12,7 @@
 #include "content/properties.h"
 #include "content/random.h"
 #include "content/results.h"
+#include "content/settings_page_link.h"
 #include "media/resdatfile.h"
 #include "text/ansi_string.h"
 #include "text/datetime.h"
@@ -97,6 +98,13 @@ class CThisScenario : public CBaseScenario {
   ListNoteObserver OnListNote;
   MissingResourceObserver OnMissingResource;
 
+  // The settings page that PropertiesFromForm reads and the item draw writes the level
+  // reached and the tempo into; null: the record keeps its values, nothing is written.
+  CSettingsPageLink* SettingsPage = nullptr;
+  void SetSettingsPage(CSettingsPageLink* page) { SettingsPage = page; }
+
+  // The page into the record, then "Właściwości: " and the settings text to the log.
+  void PropertiesFromForm() override;
   bool LoadContent() override;
   bool NextItem() override;
 
