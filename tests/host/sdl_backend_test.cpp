@@ -34,11 +34,11 @@ TEST(SdlKeys, TheExerciseKeysArriveAsTheirVirtualKeyCodes) {
   for (const auto& c : cases) EXPECT_EQ(SdlBackend::VirtualKeyOf(c.sym, c.scancode), c.vk) << c.sym;
 }
 
-// A real SDL window on the offscreen video driver, with the dummy audio driver.
+// A real SDL window on the dummy video driver, with the dummy audio driver.
 class SdlWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     auto b = std::make_unique<SdlBackend>();
     backend = b.get();
