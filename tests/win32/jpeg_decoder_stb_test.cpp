@@ -7,6 +7,7 @@
 
 #include "media/jpeg_decoder.h"
 #include "media/picture_fixtures.h"
+#include "media/picture_shrink.h"
 
 namespace kalmira {
 namespace {
@@ -16,6 +17,13 @@ using testpics::JpegKind;
 int Distance(std::uint32_t px, testpics::Rgb want) {
   const int r = px & 0xFF, g = (px >> 8) & 0xFF, b = (px >> 16) & 0xFF;
   return std::max({std::abs(r - want.r), std::abs(g - want.g), std::abs(b - want.b)});
+}
+
+render::Bitmap Decoded(const std::vector<unsigned char>& jpg, const JpegDecodeOptions& options = {}) {
+  render::Bitmap out;
+  std::string why;
+  EXPECT_TRUE(DecodeJpeg(jpg.data(), jpg.size(), options, out, &why)) << why;
+  return out;
 }
 
 std::vector<unsigned char> Cut(std::vector<unsigned char> v, std::size_t n) {
@@ -34,7 +42,7 @@ TEST(StbJpegDecoder, EveryColourLayoutDecodesOpaqueAndInPlace) {
   const int w = 32, h = 16;
   for (const Case& c : cases) {
     auto jpg = testpics::QuadrantJpeg(w, h, c.kind);
-    render::Bitmap bmp = DecodeJpeg(jpg.data(), jpg.size());
+    render::Bitmap bmp = Decoded(jpg);
     ASSERT_EQ(bmp.Width(), w) << c.name;
     ASSERT_EQ(bmp.Height(), h) << c.name;
     for (auto [x, y] : {std::pair{3, 3}, {28, 3}, {3, 12}, {28, 12}}) {
@@ -51,7 +59,8 @@ TEST(StbJpegDecoder, EveryColourLayoutDecodesOpaqueAndInPlace) {
 
 TEST(StbJpegDecoder, HeaderAndScaledSizesMatchTheLinuxDecoders) {
   auto prog = testpics::QuadrantJpeg(40, 24, JpegKind::Progressive);
-  JpegInfo info = ReadJpegInfo(prog.data(), prog.size());
+  JpegInfo info;
+  ASSERT_TRUE(ReadJpegInfo(prog.data(), prog.size(), info));
   EXPECT_EQ(info.width, 40);
   EXPECT_EQ(info.height, 24);
   EXPECT_EQ(info.components, 3);
@@ -63,13 +72,21 @@ TEST(StbJpegDecoder, HeaderAndScaledSizesMatchTheLinuxDecoders) {
     int aw, ah, w, h;
   } cases[] = {{100, 100, 101, 61}, {50, 50, 51, 31}, {200, 200, 201, 121}, {300, 300, 401, 241}, {0, 0, 401, 241}};
   for (const Case& c : cases) {
-    render::Bitmap bmp = DecodeJpeg(jpg.data(), jpg.size(), {c.aw, c.ah});
+    render::Bitmap bmp = Decoded(jpg, {c.aw, c.ah});
     EXPECT_EQ(bmp.Width(), c.w) << "area " << c.aw;
     EXPECT_EQ(bmp.Height(), c.h) << "area " << c.aw;
   }
-  render::Bitmap small = DecodeJpeg(jpg.data(), jpg.size(), {50, 50});
+  render::Bitmap small = Decoded(jpg, {50, 50});
   EXPECT_LE(Distance(small.At(5, 5), {220, 0, 0}), 16);
   EXPECT_LE(Distance(small.At(45, 25), {255, 255, 255}), 16);
+  // Shrunk to fit while decoding: what shrinking the scaled picture afterwards gives.
+  render::Bitmap fused;
+  JpegInfo header;
+  ASSERT_TRUE(DecodeJpeg(jpg.data(), jpg.size(), {150, 150, true}, fused, nullptr, &header));
+  EXPECT_EQ(header.width, 401);
+  const render::Bitmap twoSteps = ShrinkToFit(Decoded(jpg, {150, 150}), 150, 150);
+  ASSERT_EQ(fused.Width(), 150);
+  EXPECT_TRUE(fused.Pixels() == twoSteps.Pixels());
 }
 
 TEST(StbJpegDecoder, BrokenAndTruncatedPicturesAreErrors) {
@@ -101,16 +118,23 @@ TEST(StbJpegDecoder, BrokenAndTruncatedPicturesAreErrors) {
       {"progressive cut after two thirds", Cut(prog, prog.size() * 2 / 3)},
       {"progressive end marker missing", Cut(prog, prog.size() - 2)},
   };
-  for (const Case& c : cases) {
-    EXPECT_THROW(DecodeJpeg(c.bytes.data(), c.bytes.size()), EJpegError) << c.name;
-    EXPECT_THROW(DecodeJpeg(c.bytes.data(), c.bytes.size(), {32, 32}), EJpegError) << c.name;
-  }
-  EXPECT_THROW(ReadJpegInfo(huge.data(), huge.size()), EJpegError);
-  EXPECT_THROW(DecodeJpeg(nullptr, 100), EJpegError);
+  for (const Case& c : cases)
+    for (JpegDecodeOptions o : {JpegDecodeOptions{}, JpegDecodeOptions{32, 32, true}}) {
+      render::Bitmap out(8, 8);
+      std::string why;
+      EXPECT_FALSE(DecodeJpeg(c.bytes.data(), c.bytes.size(), o, out, &why)) << c.name;
+      EXPECT_FALSE(why.empty()) << c.name;
+      EXPECT_TRUE(out.Empty()) << c.name;  // never half written
+    }
+  JpegInfo info;
+  EXPECT_FALSE(ReadJpegInfo(huge.data(), huge.size(), info));
+  EXPECT_EQ(info.width, 0);
+  render::Bitmap out;
+  EXPECT_FALSE(DecodeJpeg(nullptr, 100, {}, out));
   // Bytes after the end marker do not matter.
   auto trailing = good;
   trailing.insert(trailing.end(), {0, 1, 2, 3});
-  EXPECT_EQ(DecodeJpeg(trailing.data(), trailing.size()).Width(), 64);
+  EXPECT_EQ(Decoded(trailing).Width(), 64);
 }
 
 }  // namespace

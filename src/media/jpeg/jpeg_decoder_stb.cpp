@@ -92,21 +92,20 @@ Walk WalkMarkers(const unsigned char* d, std::size_t n, bool whole) {
   }
 }
 
-void CheckInput(const unsigned char* data, std::size_t size) {
-  if (!data || size < 4) throw EJpegError("not a JPEG picture");
-  if (size > 0x7FFFFFFFu) throw EJpegError("picture too large");
+const char* BadInput(const unsigned char* data, std::size_t size) {
+  if (!data || size < 4) return "not a JPEG picture";
+  if (size > 0x7FFFFFFFu) return "picture too large";
+  return nullptr;
 }
 
-}  // namespace
-
-JpegInfo ReadJpegInfo(const unsigned char* data, std::size_t size) {
-  CheckInput(data, size);
-  return WalkMarkers(data, size, false).info;
+bool Failed(const char* reason, std::string* why) {
+  if (why) *why = reason;
+  return false;
 }
 
-render::Bitmap DecodeJpeg(const unsigned char* data, std::size_t size, const JpegDecodeOptions& options) {
-  CheckInput(data, size);
-  const JpegInfo info = WalkMarkers(data, size, true).info;
+// The whole picture at full size, or an EJpegError.
+render::Bitmap DecodeFull(const unsigned char* data, std::size_t size, JpegInfo& info) {
+  info = WalkMarkers(data, size, true).info;
   int w = 0, h = 0, channels = 0;
   stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
   if (!pixels) throw EJpegError(stbi_failure_reason() ? stbi_failure_reason() : "broken picture");
@@ -128,9 +127,49 @@ render::Bitmap DecodeJpeg(const unsigned char* data, std::size_t size, const Jpe
     for (int x = 0; x < w; ++x) row[x] |= 0xFF000000u;
   }
   stbi_image_free(pixels);
-  const int d = JpegScaleDenominator(w, h, options.areaWidth, options.areaHeight);
-  if (d == 1) return full;
-  return ShrinkPicture(full, (w + d - 1) / d, (h + d - 1) / d);
+  return full;
+}
+
+}  // namespace
+
+bool ReadJpegInfo(const unsigned char* data, std::size_t size, JpegInfo& info, std::string* why) {
+  info = JpegInfo();
+  if (const char* bad = BadInput(data, size)) return Failed(bad, why);
+  try {
+    info = WalkMarkers(data, size, false).info;
+    return true;
+  } catch (const EJpegError& e) {
+    info = JpegInfo();
+    if (why) *why = e.what();
+    return false;
+  }
+}
+
+bool DecodeJpeg(const unsigned char* data, std::size_t size, const JpegDecodeOptions& options, render::Bitmap& out,
+                std::string* why, JpegInfo* info) {
+  if (const char* bad = BadInput(data, size)) {
+    out = render::Bitmap();
+    return Failed(bad, why);
+  }
+  try {
+    JpegInfo header;
+    render::Bitmap full = DecodeFull(data, size, header);
+    const int w = header.width, h = header.height;
+    const int d = JpegScaleDenominator(w, h, options.areaWidth, options.areaHeight);
+    render::Bitmap scaled = d == 1 ? std::move(full) : ShrinkPicture(full, (w + d - 1) / d, (h + d - 1) / d);
+    if (options.shrinkToFit && options.areaWidth > 0 && options.areaHeight > 0)
+      scaled = ShrinkToFit(std::move(scaled), options.areaWidth, options.areaHeight);
+    out = std::move(scaled);
+    if (info) *info = header;
+    return true;
+  } catch (const EJpegError& e) {
+    out = render::Bitmap();
+    if (why) *why = e.what();
+    return false;
+  } catch (const std::bad_alloc&) {
+    out = render::Bitmap();
+    return Failed("out of memory", why);
+  }
 }
 
 }  // namespace kalmira
