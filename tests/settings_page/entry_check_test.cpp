@@ -49,6 +49,13 @@ TEST_F(ShownPageTest, EntryChecksShowTheirMessageAndRestoreTheText) {
   // The spinner follows a good entry, so its arrows and the parameter text agree.
   EXPECT_EQ(Get<TUpDown>("UDPoziom")->Position(), 7);
   EXPECT_EQ(Get<TUpDown>("UDCzasTreningu")->Position(), 45);
+  // ... and goes back with a restored text, though the arrows moved it meanwhile.
+  d.Type(Edit("EPoziom"), "9");
+  d.PressKey(VK_UP);
+  d.TypeText("x");
+  d.PressKey(VK_TAB);
+  EXPECT_EQ(Edit("EPoziom")->Text(), "007");
+  EXPECT_EQ(Get<TUpDown>("UDPoziom")->Position(), 7);
 }
 
 TEST_F(ShownPageTest, ReactionTimeRowIsEnabledByItsBoxAndChecksItsOwnRange) {
