@@ -178,6 +178,8 @@ void CBasePanelCont::AddDialogButtons(TWinControl* page, TForm* form) {
   BZastosuj = make("&Zastosuj", page->Left() + page->Width() - 80, mrOk);
   BZastosuj->SetName("BZastosuj");
   BZastosuj->SetDefault(true);
+  // Enter clicks it without the focus leaving the field: what is applied is checked.
+  BZastosuj->OnClick = [this](TObject*) { FinishPendingEntry(); };
   BAnuluj = make("&Anuluj", BZastosuj->Left() - 80 - 8, mrCancel);
   BAnuluj->SetName("BAnuluj");
   BAnuluj->SetCancel(true);

@@ -24,7 +24,8 @@ TShape* CBasePanelCont::MakeShape(TWinControl* parent, TComponent* owner, TColor
 }
 
 TPanel* CBasePanelCont::MakeGroup(TWinControl* page, TComponent* owner, TColor accent, int left, int top,
-                                  int width, int height, const AnsiString& title, const AnsiString& hint) {
+                                  int width, int height, const AnsiString& title, const AnsiString& hint,
+                                  const std::function<void(TPanel*)>& shapes) {
   auto* box = new TPanel(owner);
   box->SetParent(page);
   box->SetBounds(left, top, width, height);
@@ -34,6 +35,8 @@ TPanel* CBasePanelCont::MakeGroup(TWinControl* page, TComponent* owner, TColor a
   TShape* fill = MakeShape(box, owner, accent, 0, 0, width, height);
   fill->SetAlign(alClient);
   fill->SetHint(hint);
+  // Further shapes go below the title, which stays readable over them.
+  if (shapes) shapes(box);
   TLabel* caption = MakeLabel(box, owner, accent, title, 0, 2, hint);
   caption->SetTransparent(true);
   caption->Font().SetStyle(fsUnderline);
@@ -160,13 +163,15 @@ void CBasePanelCont::BuildBasicSettings(TWinControl* page, TComponent* owner, TC
   basicHeight_ = height;
   basicStep_ = step;
 
-  TPanel* g = MakeGroup(page, owner, accent, 15, 15, kWidth, height, "Ustawienia podstawowe", "Ustawienia podstawowe.");
+  TPanel* g = MakeGroup(page, owner, accent, 15, 15, kWidth, height, "Ustawienia podstawowe", "Ustawienia podstawowe.",
+                        [&](TPanel* box) {
+                          MakeShape(box, owner, accent, 0, 0, kWidth, 70)->SetHint(box->Hint());
+                          MakeShape(box, owner, accent, 0, height - 70, kWidth, 70)->SetHint(box->Hint());
+                          TShape* middle = MakeShape(box, owner, accent, 1, height / 5, 198, height * 3 / 4);
+                          middle->Pen().SetColor(accent);
+                          middle->SetHint(box->Hint());
+                        });
   PUstawieniaPodstawowe = g;
-  MakeShape(g, owner, accent, 0, 0, kWidth, 70)->SetHint(g->Hint());
-  MakeShape(g, owner, accent, 0, height - 70, kWidth, 70)->SetHint(g->Hint());
-  TShape* middle = MakeShape(g, owner, accent, 1, height / 5, 198, height * 3 / 4);
-  middle->Pen().SetColor(accent);
-  middle->SetHint(g->Hint());
 
   const AnsiString hintLevel = "Początkowy poziom trudności."_cp;
   const AnsiString hintTraining = "Ilość czasu przeznaczonego na trening."_cp;

@@ -3,6 +3,9 @@
 // thresholds, feedback and input-device groups, the entry checks of the numeric fields,
 // the couplings between controls, the dialog buttons and the renaming with the module's
 // prefix. A module's page form derives from it and adds its own groups.
+#include <functional>
+#include <vector>
+
 #include "forms/dialogs.h"
 #include "forms/ext_ctrls.h"
 #include "forms/form.h"
@@ -76,7 +79,8 @@ class CBasePanelCont : public TForm {
   // A group: a page-coloured container, the accent-filled shape with its thin frame and
   // the underlined title centred at the top. The hint goes on the whole group.
   TPanel* MakeGroup(TWinControl* page, TComponent* owner, TColor accent, int left, int top, int width,
-                    int height, const AnsiString& title, const AnsiString& hint);
+                    int height, const AnsiString& title, const AnsiString& hint,
+                    const std::function<void(TPanel*)>& shapes = {});
   TShape* MakeShape(TWinControl* parent, TComponent* owner, TColor accent, int left, int top, int width,
                     int height);
   TLabel* MakeLabel(TWinControl* parent, TComponent* owner, TColor accent, const AnsiString& caption, int left,

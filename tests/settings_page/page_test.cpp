@@ -107,11 +107,11 @@ TEST_F(PageTest, GroupsFollowThePagePlan) {
 }
 
 TEST_F(PageTest, UnnamedDecorationsAreNumberedInTraversalOrder) {
-  // The basic group is the first child, its fill shape the next one, then its title.
+  // The basic group is the first child, its four shapes the next ones, then its title.
   EXPECT_EQ(page->PUstawieniaPodstawowe->Name(), "Kalmira0");
   EXPECT_EQ(page->PUstawieniaPodstawowe->Controls(0)->Name(), "Kalmira1");
-  EXPECT_EQ(page->PUstawieniaPodstawowe->Controls(1)->Name(), "Kalmira2");
-  EXPECT_EQ(page->PUstawieniaPodstawowe->Controls(1)->Caption(), "Ustawienia podstawowe");
+  EXPECT_EQ(page->PUstawieniaPodstawowe->Controls(4)->Name(), "Kalmira5");
+  EXPECT_EQ(page->PUstawieniaPodstawowe->Controls(4)->Caption(), "Ustawienia podstawowe");
   EXPECT_EQ(page->PMaterial->Name(), "Kalmira7");  // after the shapes and the "Informacja" label
   for (int i = 0; i < page->Panel_Kalmira->ControlCount(); ++i)
     EXPECT_TRUE(page->Panel_Kalmira->Controls(i)->Name().StartsWith("Kalmira"));
