@@ -59,7 +59,6 @@ TEST_F(EmbeddedPageTest, HintsShowWhenTheHostShowsThem) {
   d.Hover(Edit("EPoziom"));
   d.RunFor(1);
   EXPECT_EQ(host->ShownHint().ToUtf8(), "Początkowy poziom trudności.");
-  d.Hover(Get("CkPytaniePrzymiotnik")->Parent());
   d.Hover(Get("UDPoziomNizszy"));
   d.RunFor(1);
   EXPECT_EQ(host->ShownHint().ToUtf8(),
