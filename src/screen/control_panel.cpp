@@ -137,10 +137,10 @@ void ControlPanel::ShowBanner(int kind) {
   l->SetCaption("PROSZĘ POPRAWIĆ"_cp);
   banner_ = l;
 
-  // Every kind takes the size at which the longest verdict fits.
-  const long double g7 = static_cast<float>(margin_ * 7.0f);
+  // Every kind takes the size at which the longest verdict fits, inside whole-pixel limits.
+  const long double g7 = static_cast<long double>(margin_) * 7;
   const int W = Width(), H = Height();
-  const long double hl = H - g7 * H, wl = W - g7 * W;
+  const int hl = static_cast<int>(H - g7 * H), wl = static_cast<int>(W - g7 * W);
   while (l->Width() < wl && l->Height() < hl && l->Font().Size() < kMaxBannerFontSize)
     l->Font().SetSize(l->Font().Size() + 1);
   l->Font().SetSize(std::max(1, l->Font().Size() - 1));
