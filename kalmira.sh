@@ -13,6 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev libjpeg62-turbo-dev libzip-dev libsdl2-dev libstb-dev
   fonts-liberation2 espeak-ng sox xvfb xdotool
+  libsqlite3-dev imagemagick
 )
 
 log() { printf '\n== %s\n' "$*"; }
@@ -99,11 +100,12 @@ cmd_run() {
   ensure_packages
   build default
   local bin=build/default/bin
-  if [ -x "$bin/kalmira-host" ]; then
+  if [ -x "$bin/kalmira-host" ] && [ -f "$bin/libqel_Kalmira.so" ]; then
     if [ -n "${DISPLAY:-}" ] && [ -z "${CI:-}" ]; then
       exec "$bin/kalmira-host" "$@"
     fi
-    exec "$bin/kalmira-host" --headless --script demo "$@"
+    # No display (or CI): one whole simulated training, printed as a JSON line and stored.
+    exec "$bin/kalmira-host" --headless --simulate 0.8 "$@"
   fi
   # Until the host exists: pack a small data file, show what it holds, then check the
   # demo content the build generated.

@@ -51,6 +51,7 @@ InstalledObjects InstallApplication(TApplication* app, TScreen* screen) {
 
 // ---- TApplication ---------------------------------------------------------------------
 TApplication::TApplication(std::unique_ptr<Backend> backend) : TComponent(nullptr) {
+  timers_.SetClock([this] { return GetBackend().NowMs(); });
   if (backend) SetBackend(std::move(backend));
 }
 

@@ -19,13 +19,6 @@ void TimerQueue::Start(Id id, std::int64_t now, int intervalMs, std::function<vo
   entries_[id] = std::move(e);
 }
 
-void TimerQueue::Stop(Id id) {
-  auto it = entries_.find(id);
-  if (it == entries_.end()) return;
-  byDue_.erase({it->second.due, id});
-  entries_.erase(it);
-}
-
 bool TimerQueue::Active(Id id) const { return entries_.count(id) != 0; }
 
 std::optional<std::int64_t> TimerQueue::NextDue() const {
@@ -38,27 +31,51 @@ int TimerQueue::RunDue(std::int64_t now) {
   struct Due {
     Id id;
     std::uint64_t phase;
+    std::int64_t due;
   };
   std::vector<Due> due;
   for (auto& [key, phase] : byDue_) {
     if (key.first > now) break;
-    due.push_back({key.second, phase});
+    due.push_back({key.second, phase, key.first});
   }
   int fired = 0;
   for (const Due& d : due) {
     auto it = entries_.find(d.id);
-    if (it == entries_.end() || it->second.phase != d.phase) continue;  // stopped or restarted
+    // Stopped, restarted, or already fired for this due time by a nested pass.
+    if (it == entries_.end() || it->second.phase != d.phase || it->second.due != d.due) continue;
     Entry& e = it->second;
     byDue_.erase({e.due, d.id});
-    // Ticks missed during a hold-up collapse into this one; the phase stays.
+    // Ticks missed during a hold-up (this pass's earlier handlers included) collapse into
+    // this one; the phase stays.
+    const std::int64_t at = clock_ ? std::max(now, clock_()) : now;
     do e.due += e.interval;
-    while (e.due <= now);
-    byDue_[{e.due, d.id}] = e.phase;
+    while (e.due <= at);
+    e.running = true;
     auto fire = e.fire;  // the handler may stop, restart or free its timer
     ++fired;
+    struct Back {  // into the queue when the handler returns, however it returns
+      TimerQueue& q;
+      Id id;
+      std::uint64_t phase;
+      ~Back() {
+        auto b = q.entries_.find(id);
+        if (b == q.entries_.end() || b->second.phase != phase) return;
+        b->second.running = false;
+        // Due again already if its own handler outlasted the interval: the next pass fires
+        // it once for all of that.
+        q.byDue_[{b->second.due, id}] = phase;
+      }
+    } back{*this, d.id, d.phase};
     if (fire) fire();
   }
   return fired;
+}
+
+void TimerQueue::Stop(Id id) {
+  auto it = entries_.find(id);
+  if (it == entries_.end()) return;
+  if (!it->second.running) byDue_.erase({it->second.due, id});
+  entries_.erase(it);
 }
 
 // ---- TTimer ---------------------------------------------------------------------------

@@ -22,7 +22,7 @@ int Trunc(Real v) {
 
 // A caption that still fits at this size stops growing anyway: the loop must end even for
 // a font whose measure never grows.
-constexpr int kMaxFontSize = 1000;
+constexpr int kMaxFontSize = 400;
 
 struct TypeRow {
   Real kR, kB;

@@ -8,7 +8,7 @@ namespace {
 // The hidden mark in a child's tag: kept hidden at the exercise window's request.
 constexpr int kKeptHidden = 1;
 
-constexpr int kMaxBannerFontSize = 1000;
+constexpr int kMaxBannerFontSize = 400;
 
 bool IsButton(TControl* c) { return c && c->ClassName() == "ControlButton"; }
 

@@ -3,6 +3,7 @@
 // holding the clock tiles and the loudspeaker bitmap.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -49,6 +50,24 @@ inline AnsiString WriteBarData(const kalmira::testing::TempFolder& tmp, bool wit
   std::string error;
   EXPECT_TRUE(w.WriteFile(path, error)) << error;
   return path;
+}
+
+// A child's place in its parent.
+struct Box {
+  int left, top, width, height;
+  bool operator==(const Box&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& os, const Box& b) {
+  return os << "(" << b.left << ", " << b.top << ", " << b.width << ", " << b.height << ")";
+}
+
+// The part of a frame under a control of the window.
+inline render::Bitmap Crop(const render::Bitmap& frame, const TControl& c) {
+  const Point o = c.FormOrigin();
+  render::Bitmap out(c.Width(), c.Height());
+  for (int y = 0; y < c.Height(); ++y)
+    for (int x = 0; x < c.Width(); ++x) out.Row(y)[x] = frame.Row(o.y + y)[o.x + x];
+  return out;
 }
 
 class BarTest : public ::testing::Test {

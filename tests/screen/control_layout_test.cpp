@@ -9,14 +9,6 @@
 namespace kalmira::bartest {
 namespace {
 
-struct Box {
-  int left, top, width, height;
-  bool operator==(const Box&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Box& b) {
-  return os << "(" << b.left << ", " << b.top << ", " << b.width << ", " << b.height << ")";
-}
-
 struct LayoutCase {
   int type, width, height;
   bool loudspeaker, clock;

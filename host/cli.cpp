@@ -1,0 +1,131 @@
+#include "host/cli.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace kalmira::host {
+
+namespace {
+bool ParseDouble(const std::string& s, double& out) {
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return !s.empty() && end && *end == '\0';
+}
+template <class T>
+bool ParseInt(const std::string& s, T& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+}  // namespace
+
+const char* Usage() {
+  return "usage:\n"
+         "  kalmira-host [--patient P] [--module PATH] [--history FILE] [--trace]\n"
+         "      the main window: settings, trainings, past results and progress\n"
+         "  kalmira-host --headless --simulate P [--seed N] [--snapshots DIR] [--patient NAME]\n"
+         "               [--module PATH] [--history FILE]\n"
+         "      one whole training on a virtual clock with a simulated patient who answers\n"
+         "      right with probability P (0..1); prints the results as one JSON line\n"
+         "  kalmira-host history [--patient P] [--csv] [--history FILE]\n"
+         "      the stored trainings as a table, or CSV\n"
+         "  kalmira-host progress --patient P --png FILE [--size WxH] [--history FILE]\n"
+         "      a plot of the level reached and the share of right answers\n"
+         "The history is $XDG_DATA_HOME/kalmira/history.sqlite (else ~/.local/share/kalmira/).\n";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  bool headless = false, simulate = false;
+  std::size_t i = 0;
+  if (!args.empty() && args[0] == "history") o.command = Command::History, i = 1;
+  else if (!args.empty() && args[0] == "progress") o.command = Command::Progress, i = 1;
+  auto value = [&](const std::string& flag) -> std::optional<std::string> {
+    if (i + 1 >= args.size()) {
+      error = flag + " needs a value.";
+      return std::nullopt;
+    }
+    return args[++i];
+  };
+  for (; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    std::optional<std::string> v;
+    if (a == "--help" || a == "-h") {
+      o.command = Command::Help;
+      return o;
+    } else if (a == "--module") {
+      if (!(v = value(a))) return std::nullopt;
+      o.modulePath = *v;
+    } else if (a == "--history") {
+      if (!(v = value(a))) return std::nullopt;
+      o.historyPath = *v;
+    } else if (a == "--patient") {
+      if (!(v = value(a))) return std::nullopt;
+      o.patient = *v;
+    } else if (a == "--csv") {
+      o.csv = true;
+    } else if (a == "--png") {
+      if (!(v = value(a))) return std::nullopt;
+      o.pngPath = *v;
+    } else if (a == "--size") {
+      if (!(v = value(a))) return std::nullopt;
+      std::size_t x = v->find('x');
+      if (x == std::string::npos || !ParseInt(v->substr(0, x), o.pngWidth) ||
+          !ParseInt(v->substr(x + 1), o.pngHeight) || o.pngWidth < 200 || o.pngHeight < 150 ||
+          o.pngWidth > 8000 || o.pngHeight > 8000) {
+        error = "--size wants WIDTHxHEIGHT between 200x150 and 8000x8000, not \"" + *v + "\".";
+        return std::nullopt;
+      }
+    } else if (a == "--headless") {
+      headless = true;
+    } else if (a == "--simulate") {
+      if (!(v = value(a))) return std::nullopt;
+      if (!ParseDouble(*v, o.shareRight) || !(o.shareRight >= 0 && o.shareRight <= 1)) {
+        error = "--simulate wants the probability of a right answer, 0 to 1, not \"" + *v + "\".";
+        return std::nullopt;
+      }
+      simulate = true;
+    } else if (a == "--seed") {
+      if (!(v = value(a))) return std::nullopt;
+      unsigned s = 0;
+      if (!ParseInt(*v, s)) {
+        error = "--seed wants a whole number, not \"" + *v + "\".";
+        return std::nullopt;
+      }
+      o.seed = s;
+    } else if (a == "--snapshots") {
+      if (!(v = value(a))) return std::nullopt;
+      o.snapshotsDir = *v;
+    } else if (a == "--trace") {
+      o.trace = true;
+    } else {
+      error = "unknown argument \"" + a + "\".";
+      return std::nullopt;
+    }
+  }
+  if (o.command == Command::Window && (headless || simulate)) {
+    if (!(headless && simulate)) {
+      error = headless ? "--headless needs --simulate P." : "--simulate runs only with --headless.";
+      return std::nullopt;
+    }
+    o.command = Command::Simulate;
+    if (o.patient.empty()) o.patient = "simulated";
+  } else if (headless || simulate) {
+    error = "--headless and --simulate do not go with this command.";
+    return std::nullopt;
+  }
+  if (o.command == Command::Progress && (o.patient.empty() || o.pngPath.empty())) {
+    error = "progress needs --patient P and --png FILE.";
+    return std::nullopt;
+  }
+  if (o.command != Command::Progress && !o.pngPath.empty()) {
+    error = "--png goes with the progress command.";
+    return std::nullopt;
+  }
+  if (o.command != Command::Simulate && (o.seed || !o.snapshotsDir.empty())) {
+    error = "--seed and --snapshots go with --headless --simulate.";
+    return std::nullopt;
+  }
+  return o;
+}
+
+}  // namespace kalmira::host

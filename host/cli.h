@@ -1,0 +1,29 @@
+#pragma once
+// The command line of kalmira-host.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kalmira::host {
+
+enum class Command { Window, Simulate, History, Progress, Help };
+
+struct Options {
+  Command command = Command::Window;
+  std::string modulePath;   // "" : beside the program
+  std::string historyPath;  // "" : the default under the user's data folder
+  std::string patient;      // UTF-8
+  bool csv = false;
+  std::string pngPath;
+  int pngWidth = 800, pngHeight = 450;
+  double shareRight = 0.8;  // the simulated patient's chance of a right answer
+  std::optional<unsigned> seed;
+  std::string snapshotsDir;
+  bool trace = false;       // report screen events on stdout
+};
+
+// Parses argv[1..]; on a mistake returns nullopt and sets `error` to one sentence.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+const char* Usage();
+
+}  // namespace kalmira::host

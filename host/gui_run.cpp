@@ -1,0 +1,158 @@
+#include "host/gui_run.h"
+
+#include <chrono>
+#include <iostream>
+
+#include "forms/application.h"
+#include "forms/backend/sdl/sdl_backend.h"
+#include "host/history.h"
+#include "host/main_window.h"
+#include "host/module_session.h"
+#include "host/report.h"
+#include "host/results_keeper.h"
+#include "host/trace.h"
+
+namespace kalmira::host {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The real window, reporting what reaches the screen.
+class HostBackend : public SdlBackend {
+ public:
+  HostBackend(ScreenTrace& trace, Clock::time_point start) : trace_(trace), start_(start) {}
+  TForm* mainWindow = nullptr;
+  void Present(TForm& form, const render::Bitmap& frame, std::span<const Rect> changed) override {
+    SdlBackend::Present(form, frame, changed);
+    if (&form == mainWindow && !readyReported_) {
+      readyReported_ = true;
+      auto ms = std::chrono::duration<double, std::milli>(Clock::now() - start_).count();
+      trace_.Line("ready " + std::to_string(static_cast<int>(ms)));
+    }
+    trace_.Presented(form);
+  }
+  void FormHidden(TForm& form) override {
+    trace_.FormGone(form);
+    SdlBackend::FormHidden(form);
+  }
+  void FormDestroyed(TForm& form) override {
+    trace_.FormGone(form);
+    SdlBackend::FormDestroyed(form);
+  }
+
+ private:
+  ScreenTrace& trace_;
+  Clock::time_point start_;
+  bool readyReported_ = false;
+};
+
+void ReportUnsaved(const ResultsKeeper& keeper) {
+  for (const TrainingRecord& t : keeper.Unsaved())
+    std::cerr << "kalmira-host: training not stored in the history, kept here: " << TrainingJson(t) << "\n";
+}
+
+}  // namespace
+
+int RunWindow(const Options& options, const std::string& historyPath) {
+  const auto start = Clock::now();
+  ScreenTrace trace(options.trace);
+  auto backendOwner = std::make_unique<HostBackend>(trace, start);
+  HostBackend* backend = backendOwner.get();
+  if (!backend->Ok()) {
+    std::cerr << "kalmira-host: no display to open the window on (DISPLAY unset or unreachable).\n"
+                 "Run a training without one: kalmira-host --headless --simulate 0.8\n";
+    return 3;
+  }
+  TApplication app(std::move(backendOwner));
+  app.SetTitle("Kalmira");
+  TScreen screen(nullptr, &app);
+  InstalledObjects previous = InstallApplication(&app, &screen);
+
+  History history(historyPath);
+  ResultsKeeper keeper(&history);
+  std::string problems;
+  if (!history.Ok()) {
+    problems = history.Message() + " Trainings run, but their results are not kept in it.";
+    std::cerr << "kalmira-host: " << problems << "\n";
+  }
+
+  auto* window = new THostWindow(&app);
+  app.SetMainForm(window);
+  backend->mainWindow = window;
+
+  const std::string modulePath = options.modulePath.empty() ? DefaultModulePath() : options.modulePath;
+  auto session = std::make_unique<ModuleSession>(modulePath, app, screen);
+  if (!session->Loaded()) {
+    window->SetIdentity("No module");
+    window->EmbedPanel(nullptr, session->Problem());
+  } else {
+    const ModuleIdentity& id = session->Identity();
+    window->SetIdentity("Module: " + id.title + "   (name " + id.name + ", id " + id.id + ")");
+    window->SetCaption(AnsiString::FromUtf8(id.title + " - host"));
+    window->EmbedPanel(session->Panel(), session->Panel() ? "" : "The module has no settings page.");
+  }
+  if (!session->Ready()) {
+    std::cerr << "kalmira-host: " << session->Problem() << "\n";
+    problems += (problems.empty() ? "" : " ") + session->Problem();
+  }
+  window->SetStartEnabled(session->Ready());
+  window->SetStatus(problems);
+
+  auto refresh = [&] {
+    std::string p = window->Patient();
+    std::vector<TrainingRecord> shown = p.empty() ? std::vector<TrainingRecord>{} : history.Trainings(p);
+    if (!history.Ok())
+      for (const TrainingRecord& t : keeper.Received())
+        if (t.patient == p) shown.push_back(t);
+    window->ShowTrainings(p, shown);
+  };
+  window->SetPatients(history.Patients());
+  window->SetPatient(options.patient);
+  refresh();
+  window->OnPatientChanged = refresh;
+
+  int trainingsRun = 0;
+  window->OnStart = [&] {
+    std::string patient = window->Patient();
+    if (patient.empty()) {
+      window->SetStatus("Enter the patient's name or code first.");
+      window->PatientEdit()->SetFocus();
+      return;
+    }
+    keeper.SetPatient(patient);
+    const int number = history.PatientNumber(patient);
+    const std::size_t before = keeper.Received().size();
+    trace.Line("training " + patient);
+    int rc = session->RunTraining(number, ++trainingsRun);
+    std::string status;
+    if (rc != 0) status = "The exercise could not be shown.";
+    if (keeper.Received().size() > before) {
+      const TrainingRecord& t = keeper.Received().back();
+      if (t.id) trace.Line("stored " + std::to_string(t.id));
+      status = "Last training: " + FormatWhen(t.startDateTime) + ", " + std::to_string(t.correct) + " right, " +
+               std::to_string(t.incorrect) + " wrong.";
+    }
+    if (std::string p = keeper.TakeProblem(); !p.empty()) {
+      status += (status.empty() ? "" : " ") + p;
+      std::cerr << "kalmira-host: " << p << "\n";
+      app.MessageBox(AnsiString::FromUtf8(p), "Kalmira", MB_OK | MB_ICONWARNING);
+    }
+    window->SetStatus(status);
+    window->SetPatients(history.Patients());
+    refresh();
+  };
+
+  window->Show();
+  if (!problems.empty()) trace.Line("problem " + problems);
+  app.Run();
+
+  // The module's panel sits in our window: the module lets go of it before the window goes.
+  session.reset();
+  delete window;
+  InstallApplication(previous.application, previous.screen);
+  ReportUnsaved(keeper);
+  return 0;
+}
+
+}  // namespace kalmira::host

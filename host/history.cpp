@@ -1,0 +1,397 @@
+#include "host/history.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+namespace kalmira::host {
+
+namespace {
+
+// One prepared statement, finalised on every path.
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &st_, nullptr); }
+  ~Statement() { sqlite3_finalize(st_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  int PrepareResult() const { return rc_; }
+  sqlite3_stmt* get() const { return st_; }
+  void Bind(int i, std::int64_t v) { sqlite3_bind_int64(st_, i, v); }
+  void Bind(int i, double v) { sqlite3_bind_double(st_, i, v); }
+  void BindText(int i, const std::string& v) {
+    sqlite3_bind_text(st_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+  }
+  void BindBlob(int i, const std::string& v) {
+    sqlite3_bind_blob(st_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+  }
+  int Step() { return sqlite3_step(st_); }
+  std::int64_t Int(int c) const { return sqlite3_column_int64(st_, c); }
+  double Real(int c) const { return sqlite3_column_double(st_, c); }
+  std::string Bytes(int c) const {
+    const void* p = sqlite3_column_blob(st_, c);
+    int n = sqlite3_column_bytes(st_, c);
+    return p && n > 0 ? std::string(static_cast<const char*>(p), static_cast<std::size_t>(n)) : std::string();
+  }
+
+ private:
+  sqlite3_stmt* st_ = nullptr;
+  int rc_ = SQLITE_ERROR;
+};
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE patient(
+  id INTEGER PRIMARY KEY,
+  name TEXT NOT NULL UNIQUE COLLATE NOCASE
+);
+CREATE TABLE training(
+  id INTEGER PRIMARY KEY,
+  patient_id INTEGER NOT NULL REFERENCES patient(id),
+  stored_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now')),
+  start_datetime REAL NOT NULL,
+  work_time REAL NOT NULL,
+  pause_time REAL NOT NULL,
+  host_value1 INTEGER NOT NULL,
+  host_value2 INTEGER NOT NULL,
+  level_start INTEGER NOT NULL,
+  level_stop INTEGER NOT NULL,
+  correct INTEGER NOT NULL,
+  incorrect INTEGER NOT NULL,
+  total INTEGER NOT NULL,
+  time_exp INTEGER NOT NULL,
+  pauses INTEGER NOT NULL,
+  sound_presentations INTEGER NOT NULL,
+  corrections INTEGER NOT NULL,
+  score REAL NOT NULL,
+  min_reaction REAL NOT NULL,
+  max_reaction REAL NOT NULL,
+  avg_reaction REAL NOT NULL,
+  script BLOB NOT NULL,
+  props BLOB NOT NULL,
+  percent REAL NOT NULL,
+  usr_break INTEGER NOT NULL
+);
+CREATE INDEX training_by_patient ON training(patient_id, start_datetime);
+)sql";
+
+// Later schema versions add their step here: kMigrations[v - 1] takes a file from
+// version v to v + 1.
+constexpr const char* kMigrations[] = {nullptr};
+
+constexpr const char* kSelectTrainings =
+    "SELECT t.id, p.name, t.start_datetime, t.work_time, t.pause_time, t.host_value1, t.host_value2,"
+    " t.level_start, t.level_stop, t.correct, t.incorrect, t.total, t.time_exp, t.pauses,"
+    " t.sound_presentations, t.corrections, t.score, t.min_reaction, t.max_reaction, t.avg_reaction,"
+    " t.script, t.props, t.percent, t.usr_break"
+    " FROM training t JOIN patient p ON p.id = t.patient_id";
+
+}  // namespace
+
+std::string TrainingRecord::Material() const {
+  // Entries "name=value; " of the settings page; the page's names carry a prefix.
+  std::string_view text(props);
+  std::string found;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find("; ", pos);
+    std::string_view entry = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+    pos = end == std::string_view::npos ? text.size() : end + 2;
+    std::size_t eq = entry.find('=');
+    if (eq == std::string_view::npos || entry.substr(eq + 1) != "1") continue;
+    std::string_view name = entry.substr(0, eq);
+    if (name.ends_with("RBPrzymiotnikiRzeczowniki")) return "przymiotniki-rzeczowniki";
+    if (name.ends_with("RBPrzymiotniki")) found = "przymiotniki";
+  }
+  return found;
+}
+
+std::optional<double> TrainingRecord::ShareRight() const {
+  if (total <= 0) return std::nullopt;
+  return static_cast<double>(correct) / total;
+}
+
+TrainingRecord CopyResults(const TRN_RESULTS& r, const std::string& patient) {
+  TrainingRecord t;
+  t.patient = patient;
+  t.startDateTime = r.StartDateTime;
+  t.workTime = r.WorkTime;
+  t.pauseTime = r.PauseTime;
+  t.hostValue1 = r.HostValue1;
+  t.hostValue2 = r.HostValue2;
+  t.levelStart = r.LevelStart;
+  t.levelStop = r.LevelStop;
+  t.correct = r.Correct;
+  t.incorrect = r.Incorrect;
+  t.total = r.Total;
+  t.timeExp = r.TimeExp;
+  t.pauses = r.Pauses;
+  t.soundPresentations = r.SoundPresentations;
+  t.corrections = r.Corrections;
+  t.score = r.Score;
+  t.minReaction = r.MinReaction;
+  t.maxReaction = r.MaxReaction;
+  t.avgReaction = r.AvgReaction;
+  if (r.Script) t.script = r.Script;
+  if (r.Props) t.props = r.Props;
+  t.percent = r.Percent;
+  t.usrBreak = r.UsrBreak;
+  return t;
+}
+
+std::string History::DefaultPath() {
+  namespace fs = std::filesystem;
+  fs::path base;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') base = xdg;
+  else if (const char* home = std::getenv("HOME"); home && *home) base = fs::path(home) / ".local" / "share";
+  else base = ".";
+  return (base / "kalmira" / "history.sqlite").string();
+}
+
+History::History(std::string path, Mode mode, int busyMs) : path_(std::move(path)) {
+  namespace fs = std::filesystem;
+  if (mode == Mode::ReadWrite) {
+    fs::path parent = fs::path(path_).parent_path();
+    std::error_code ec;
+    if (!parent.empty() && !fs::is_directory(parent, ec)) {
+      fs::create_directories(parent, ec);
+      if (ec) {
+        Fail(HistoryFault::CannotOpen, "its folder cannot be created (" + ec.message() + ")");
+        return;
+      }
+    }
+  } else {
+    std::error_code ec;
+    if (!fs::exists(path_, ec)) {
+      Fail(HistoryFault::CannotOpen, "it does not exist (no training has been stored there)");
+      return;
+    }
+  }
+  if (std::error_code ec; fs::is_directory(path_, ec)) {
+    Fail(HistoryFault::CannotOpen, "it is a folder, not a file");
+    return;
+  }
+  int flags = (mode == Mode::ReadWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY) |
+              SQLITE_OPEN_NOMUTEX;
+  int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    FailSql(rc, "opening it");
+    return;
+  }
+  sqlite3_extended_result_codes(db_, 0);
+  sqlite3_busy_timeout(db_, busyMs);
+  if (!Prepare()) return;
+}
+
+History::~History() {
+  if (db_) sqlite3_close_v2(db_);
+}
+
+bool History::Fail(HistoryFault fault, const std::string& what) {
+  fault_ = fault;
+  message_ = "Results history " + path_ + ": " + what + ".";
+  if (db_ && fault != HistoryFault::WriteFailed) {
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+  }
+  return false;
+}
+
+bool History::FailSql(int rc, const std::string& doing) {
+  std::string detail = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+  switch (rc & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return Fail(HistoryFault::Locked, "the file is locked by another program (another kalmira-host?)");
+    case SQLITE_NOTADB:
+      return Fail(HistoryFault::NotADatabase, "the file is not a results history (not an SQLite database); it is left as it is");
+    case SQLITE_CORRUPT:
+      return Fail(HistoryFault::NotADatabase, "the file is damaged (" + detail + "); it is left as it is");
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_AUTH:
+      return Fail(HistoryFault::CannotOpen, "cannot be opened for " + doing + " (" + detail + ")");
+    default:
+      return Fail(HistoryFault::CannotOpen, "failed while " + doing + " (" + detail + ")");
+  }
+}
+
+bool History::Prepare() {
+  // Reading the header is the first access to the file: this is where a foreign file,
+  // a lock or a missing permission shows.
+  std::int64_t appId = 0, version = 0, objects = 0;
+  {
+    Statement s(db_, "PRAGMA application_id");
+    if (s.PrepareResult() != SQLITE_OK) return FailSql(s.PrepareResult(), "reading");
+    int rc = s.Step();
+    if (rc != SQLITE_ROW) return FailSql(rc, "reading");
+    appId = s.Int(0);
+  }
+  {
+    Statement s(db_, "PRAGMA user_version");
+    int rc = s.PrepareResult() == SQLITE_OK ? s.Step() : s.PrepareResult();
+    if (rc != SQLITE_ROW) return FailSql(rc, "reading");
+    version = s.Int(0);
+  }
+  {
+    Statement s(db_, "SELECT count(*) FROM sqlite_schema");
+    int rc = s.PrepareResult() == SQLITE_OK ? s.Step() : s.PrepareResult();
+    if (rc != SQLITE_ROW) return FailSql(rc, "reading");
+    objects = s.Int(0);
+  }
+  if (appId == 0 && version == 0 && objects == 0) {
+    if (sqlite3_db_readonly(db_, "main") == 1) return true;  // an empty file: nothing stored yet
+    return CreateSchema();
+  }
+  if (appId != kApplicationId)
+    return Fail(HistoryFault::NotOurs, "the file is a database of another program; it is left as it is");
+  if (version > kSchemaVersion)
+    return Fail(HistoryFault::NewerSchema, "the file was written by a newer kalmira-host (schema " +
+                                               std::to_string(version) + ", this one knows " +
+                                               std::to_string(kSchemaVersion) + "); it is left as it is");
+  if (version < 1) return Fail(HistoryFault::NotOurs, "the file has no schema version; it is left as it is");
+  for (std::int64_t v = version; v < kSchemaVersion; ++v) {
+    if (sqlite3_db_readonly(db_, "main") == 1)
+      return Fail(HistoryFault::CannotOpen, "the file has an older schema and is read-only");
+    std::string sql = std::string("BEGIN IMMEDIATE;") + kMigrations[v - 1] + "PRAGMA user_version = " +
+                      std::to_string(v + 1) + ";COMMIT;";
+    char* err = nullptr;
+    int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
+    sqlite3_free(err);
+    if (rc != SQLITE_OK) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      return FailSql(rc, "updating its schema");
+    }
+  }
+  return true;
+}
+
+bool History::CreateSchema() {
+  // Another host may create it at the same moment: the check is repeated under the lock.
+  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return FailSql(rc, "creating it");
+  std::int64_t objects = 0;
+  {
+    Statement s(db_, "SELECT count(*) FROM sqlite_schema");
+    if (s.PrepareResult() == SQLITE_OK && s.Step() == SQLITE_ROW) objects = s.Int(0);
+  }
+  if (objects == 0) {
+    std::string sql = std::string(kSchema) + "PRAGMA application_id = " + std::to_string(kApplicationId) +
+                      ";PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
+    rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      int keep = rc;
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      return FailSql(keep, "creating it");
+    }
+  }
+  rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return FailSql(rc, "creating it");
+  }
+  if (objects == 0) return true;
+  return Prepare();
+}
+
+std::int32_t History::PatientNumber(const std::string& patient) {
+  if (!db_) return 0;
+  {
+    Statement s(db_, "SELECT id FROM patient WHERE name = ?1");
+    s.BindText(1, patient);
+    if (s.Step() == SQLITE_ROW) return static_cast<std::int32_t>(s.Int(0));
+  }
+  Statement ins(db_, "INSERT INTO patient(name) VALUES (?1)");
+  ins.BindText(1, patient);
+  if (ins.Step() != SQLITE_DONE) return 0;
+  return static_cast<std::int32_t>(sqlite3_last_insert_rowid(db_));
+}
+
+std::int64_t History::Store(const TrainingRecord& r) {
+  if (!db_) return 0;
+  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    fault_ = HistoryFault::WriteFailed;
+    message_ = "Results history " + path_ + ": the training could not be stored (" + sqlite3_errmsg(db_) + ").";
+    return 0;
+  }
+  std::int64_t id = 0;
+  std::int32_t patientId = PatientNumber(r.patient);
+  if (patientId != 0) {
+    Statement s(db_,
+                "INSERT INTO training(patient_id, start_datetime, work_time, pause_time, host_value1, host_value2,"
+                " level_start, level_stop, correct, incorrect, total, time_exp, pauses, sound_presentations,"
+                " corrections, score, min_reaction, max_reaction, avg_reaction, script, props, percent, usr_break)"
+                " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19,"
+                " ?20, ?21, ?22, ?23)");
+    int i = 1;
+    s.Bind(i++, std::int64_t{patientId});
+    for (double v : {r.startDateTime, r.workTime, r.pauseTime}) s.Bind(i++, v);
+    for (std::int32_t v : {r.hostValue1, r.hostValue2, r.levelStart, r.levelStop, r.correct, r.incorrect, r.total,
+                           r.timeExp, r.pauses, r.soundPresentations, r.corrections})
+      s.Bind(i++, std::int64_t{v});
+    for (float v : {r.score, r.minReaction, r.maxReaction, r.avgReaction}) s.Bind(i++, static_cast<double>(v));
+    s.BindBlob(i++, r.script);
+    s.BindBlob(i++, r.props);
+    s.Bind(i++, r.percent);
+    s.Bind(i++, std::int64_t{r.usrBreak});
+    if (s.Step() == SQLITE_DONE) id = sqlite3_last_insert_rowid(db_);
+  }
+  if (id != 0) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (id == 0 || rc != SQLITE_OK) {
+    std::string why = sqlite3_errmsg(db_);
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    fault_ = HistoryFault::WriteFailed;
+    message_ = "Results history " + path_ + ": the training could not be stored (" + why + ").";
+    return 0;
+  }
+  return id;
+}
+
+std::vector<TrainingRecord> History::Trainings(const std::string& patient) {
+  std::vector<TrainingRecord> out;
+  if (!db_) return out;
+  std::string sql = kSelectTrainings;
+  if (!patient.empty()) sql += " WHERE p.name = ?1";
+  sql += " ORDER BY t.start_datetime, t.id";
+  Statement s(db_, sql.c_str());
+  if (s.PrepareResult() != SQLITE_OK) return out;
+  if (!patient.empty()) s.BindText(1, patient);
+  while (s.Step() == SQLITE_ROW) {
+    TrainingRecord t;
+    int c = 0;
+    t.id = s.Int(c++);
+    t.patient = s.Bytes(c++);
+    t.startDateTime = s.Real(c++);
+    t.workTime = s.Real(c++);
+    t.pauseTime = s.Real(c++);
+    for (std::int32_t* f : {&t.hostValue1, &t.hostValue2, &t.levelStart, &t.levelStop, &t.correct, &t.incorrect,
+                            &t.total, &t.timeExp, &t.pauses, &t.soundPresentations, &t.corrections})
+      *f = static_cast<std::int32_t>(s.Int(c++));
+    for (float* f : {&t.score, &t.minReaction, &t.maxReaction, &t.avgReaction}) *f = static_cast<float>(s.Real(c++));
+    t.script = s.Bytes(c++);
+    t.props = s.Bytes(c++);
+    t.percent = s.Real(c++);
+    t.usrBreak = static_cast<std::uint8_t>(s.Int(c++));
+    out.push_back(std::move(t));
+  }
+  return out;
+}
+
+std::vector<std::string> History::Patients() {
+  std::vector<std::string> out;
+  if (!db_) return out;
+  Statement s(db_,
+              "SELECT p.name FROM patient p JOIN training t ON t.patient_id = p.id"
+              " GROUP BY p.id ORDER BY max(t.start_datetime) DESC, p.name");
+  if (s.PrepareResult() != SQLITE_OK) return out;
+  while (s.Step() == SQLITE_ROW) out.push_back(s.Bytes(0));
+  return out;
+}
+
+}  // namespace kalmira::host

@@ -1,0 +1,100 @@
+#pragma once
+// The results history: every training the host received, kept in one SQLite file.
+//
+// A training is stored in its own transaction, committed before Store returns, so a host
+// killed later loses nothing already stored. The file carries an application id and a
+// schema version: a file of another program or of a newer host is reported and left
+// untouched.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kalmira/host_abi.h"
+
+struct sqlite3;
+
+namespace kalmira::host {
+
+// The host's own copy of one training's results (texts copied out of the module's record).
+struct TrainingRecord {
+  std::int64_t id = 0;      // row id once stored
+  std::string patient;      // UTF-8
+  double startDateTime = 0;  // days since 1899-12-30, local time
+  double workTime = 0;       // days
+  double pauseTime = 0;      // days
+  std::int32_t hostValue1 = 0, hostValue2 = 0;
+  std::int32_t levelStart = 0, levelStop = 0;
+  std::int32_t correct = 0, incorrect = 0, total = 0, timeExp = 0, pauses = 0,
+               soundPresentations = 0, corrections = 0;
+  float score = 0, minReaction = 0, maxReaction = 0, avgReaction = 0;
+  std::string script;  // Windows-1250 bytes, as the module gave them
+  std::string props;   // Windows-1250 bytes, as the module gave them
+  double percent = 0;
+  std::uint8_t usrBreak = 0;
+
+  // The exercise material named in the settings text ("" when it names none).
+  std::string Material() const;
+  // Share of right answers, 0..1; nullopt without answers.
+  std::optional<double> ShareRight() const;
+  friend bool operator==(const TrainingRecord&, const TrainingRecord&) = default;
+};
+
+// Copies every field and both texts out of a record (the texts are valid only now).
+TrainingRecord CopyResults(const TRN_RESULTS& results, const std::string& patient);
+
+enum class HistoryFault {
+  None,
+  CannotOpen,    // folder or file cannot be created or opened
+  Locked,        // another program holds the file
+  NotADatabase,  // the file is not an SQLite database (or is damaged)
+  NotOurs,       // an SQLite database of some other program
+  NewerSchema,   // written by a newer host
+  WriteFailed,   // a training could not be stored
+};
+
+class History {
+ public:
+  static constexpr int kSchemaVersion = 1;
+  static constexpr std::int32_t kApplicationId = 0x4B4C4D48;  // "KLMH"
+
+  // $XDG_DATA_HOME/kalmira/history.sqlite, else ~/.local/share/kalmira/history.sqlite.
+  static std::string DefaultPath();
+
+  enum class Mode { ReadWrite, ReadOnly };
+  // ReadWrite creates the folder and the file when missing; ReadOnly never creates
+  // anything (a missing file is CannotOpen). Waits up to busyMs for another writer.
+  explicit History(std::string path, Mode mode = Mode::ReadWrite, int busyMs = 2000);
+  ~History();
+  History(const History&) = delete;
+  History& operator=(const History&) = delete;
+
+  const std::string& Path() const { return path_; }
+  bool Ok() const { return db_ != nullptr; }
+  HistoryFault Fault() const { return fault_; }
+  // One sentence naming the file and what is wrong ("" when nothing is).
+  const std::string& Message() const { return message_; }
+
+  // Stores one training and commits; returns its id, or 0 (Fault/Message say why; what
+  // was stored before is untouched).
+  std::int64_t Store(const TrainingRecord& record);
+  // Trainings in the order they were held (all patients when patient is empty).
+  std::vector<TrainingRecord> Trainings(const std::string& patient = {});
+  // Patients with stored trainings, the most recently trained first.
+  std::vector<std::string> Patients();
+  // A stable number for the patient (the host passes it to the module), creating it when
+  // new; 0 when the history is not usable.
+  std::int32_t PatientNumber(const std::string& patient);
+
+ private:
+  bool Fail(HistoryFault fault, const std::string& what);
+  bool FailSql(int rc, const std::string& doing);
+  bool Prepare();
+  bool CreateSchema();
+  std::string path_;
+  sqlite3* db_ = nullptr;
+  HistoryFault fault_ = HistoryFault::None;
+  std::string message_;
+};
+
+}  // namespace kalmira::host

@@ -1,0 +1,71 @@
+// kalmira-host: runs the exercise module for a therapist and keeps the results.
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "host/cli.h"
+#include "host/gui_run.h"
+#include "host/history.h"
+#include "host/progress_plot.h"
+#include "host/report.h"
+#include "host/simulate.h"
+
+using namespace kalmira::host;
+
+namespace {
+
+std::string HistoryPathOf(const Options& o) { return o.historyPath.empty() ? History::DefaultPath() : o.historyPath; }
+
+int ShowHistory(const Options& o) {
+  History h(HistoryPathOf(o), History::Mode::ReadOnly);
+  if (!h.Ok()) {
+    std::cerr << "kalmira-host: " << h.Message() << "\n";
+    return h.Fault() == HistoryFault::CannotOpen ? 1 : 2;
+  }
+  auto trainings = h.Trainings(o.patient);
+  if (o.csv) {
+    std::cout << HistoryCsv(trainings);
+  } else if (trainings.empty()) {
+    std::cout << (o.patient.empty() ? "No trainings stored.\n" : "No trainings stored for " + o.patient + ".\n");
+  } else {
+    std::cout << HistoryTable(trainings, o.patient.empty());
+  }
+  return 0;
+}
+
+int WriteProgress(const Options& o) {
+  History h(HistoryPathOf(o), History::Mode::ReadOnly);
+  if (!h.Ok()) {
+    std::cerr << "kalmira-host: " << h.Message() << "\n";
+    return 2;
+  }
+  auto trainings = h.Trainings(o.patient);
+  if (trainings.empty()) std::cerr << "kalmira-host: no trainings stored for " << o.patient << "; the plot is empty.\n";
+  if (!SaveProgressPng(ProgressFigures(trainings), "Progress: " + o.patient, o.pngWidth, o.pngHeight, o.pngPath)) {
+    std::cerr << "kalmira-host: cannot write " << o.pngPath << ".\n";
+    return 2;
+  }
+  std::cout << o.pngPath << ": " << trainings.size() << " trainings\n";
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto options = ParseOptions(args, error);
+  if (!options) {
+    std::cerr << "kalmira-host: " << error << "\n" << Usage();
+    return 64;
+  }
+  switch (options->command) {
+    case Command::Help: std::cout << Usage(); return 0;
+    case Command::History: return ShowHistory(*options);
+    case Command::Progress: return WriteProgress(*options);
+    case Command::Simulate: return RunSimulation(*options, HistoryPathOf(*options));
+    case Command::Window: return RunWindow(*options, HistoryPathOf(*options));
+  }
+  return 0;
+}

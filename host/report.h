@@ -1,0 +1,34 @@
+#pragma once
+// What the host makes of stored trainings: the text table, CSV for a spreadsheet, one JSON
+// line per training, and the figures of the progress plot.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/history.h"
+
+namespace kalmira::host {
+
+// "yyyy-mm-dd hh:nn" of a date-time.
+std::string FormatWhen(double dateTime);
+// Whole seconds of a duration in days, "m:ss" or "h:mm:ss".
+std::string FormatDuration(double days);
+
+// Aligned columns: date, duration, material, levels from and to, right, wrong, time-outs,
+// mean reaction, pauses, break (and the patient first when asked).
+std::string HistoryTable(const std::vector<TrainingRecord>& trainings, bool withPatient);
+// RFC 4180 CSV with a header line; texts in UTF-8. Texts a spreadsheet would take for a
+// formula are prefixed with an apostrophe.
+std::string HistoryCsv(const std::vector<TrainingRecord>& trainings);
+// Every field of one training as a JSON object on one line.
+std::string TrainingJson(const TrainingRecord& t);
+
+// One training on the progress plot.
+struct ProgressPoint {
+  double when = 0;                    // start date-time
+  std::optional<int> level;           // level reached, 1-based (none when no task was done)
+  std::optional<double> shareRight;   // 0..1 (none without answers)
+};
+std::vector<ProgressPoint> ProgressFigures(const std::vector<TrainingRecord>& trainings);
+
+}  // namespace kalmira::host

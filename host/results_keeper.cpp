@@ -1,0 +1,54 @@
+#include "host/results_keeper.h"
+
+#include <exception>
+
+namespace kalmira::host {
+
+namespace {
+ResultsKeeper* g_keeper = nullptr;
+
+void KALMIRA_CDECL OnTrainingResults(TRN_RESULTS* results) {
+  // Nothing may unwind into the module.
+  try {
+    if (g_keeper && results) g_keeper->Receive(*results);
+  } catch (...) {
+  }
+}
+}  // namespace
+
+ResultsKeeper::ResultsKeeper(History* history) : history_(history), previous_(g_keeper) { g_keeper = this; }
+
+ResultsKeeper::~ResultsKeeper() {
+  if (g_keeper == this) g_keeper = previous_;
+}
+
+TRN_RESULTS_CALLBACK ResultsKeeper::Callback() { return &OnTrainingResults; }
+
+void ResultsKeeper::Receive(const TRN_RESULTS& results) {
+  // The record's texts live only during this call: copy first.
+  TrainingRecord t = CopyResults(results, patient_);
+  if (history_ && history_->Ok()) {
+    t.id = history_->Store(t);
+    if (t.id == 0) problem_ = history_->Message();
+  } else {
+    problem_ = history_ ? history_->Message() : "No results history is open.";
+  }
+  if (t.id == 0) problem_ += " This training is not stored.";
+  received_.push_back(t);
+  if (OnReceived) OnReceived(received_.back());
+}
+
+std::vector<TrainingRecord> ResultsKeeper::Unsaved() const {
+  std::vector<TrainingRecord> out;
+  for (const TrainingRecord& t : received_)
+    if (t.id == 0) out.push_back(t);
+  return out;
+}
+
+std::string ResultsKeeper::TakeProblem() {
+  std::string p = std::move(problem_);
+  problem_.clear();
+  return p;
+}
+
+}  // namespace kalmira::host

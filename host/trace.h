@@ -1,0 +1,37 @@
+#pragma once
+// Screen events on stdout, one line each, for scripts that drive the host and for timing:
+//   ready <ms>                   the main window's first frame is on screen
+//   form <caption>               a window's first frame is on screen
+//   text <caption>               a text became visible (a label, a banner, a message)
+//   control <name> <x> <y> <w> <h>  a named control became visible (screen coordinates)
+//   stored <id>                  a training was stored in the history
+//   closed <caption>             a window went away
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "forms/form.h"
+
+namespace kalmira::host {
+
+class ScreenTrace {
+ public:
+  explicit ScreenTrace(bool enabled) : enabled_(enabled) {}
+  bool Enabled() const { return enabled_; }
+  // After a form's frame went to the screen.
+  void Presented(TForm& form);
+  void FormGone(TForm& form);
+  void Line(const std::string& line);
+
+ private:
+  void Walk(TControl& c, int formX, int formY, std::set<std::string>& texts, std::set<std::string>& controls);
+  bool enabled_;
+  struct Shown {
+    std::set<std::string> texts, controls;
+  };
+  std::map<const TForm*, Shown> seen_;
+};
+
+}  // namespace kalmira::host

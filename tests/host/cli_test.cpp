@@ -1,0 +1,136 @@
+#include "host/cli.h"
+
+#include <gtest/gtest.h>
+#include <dlfcn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+
+#include "host/history.h"
+#include "host_test_support.h"
+
+namespace kalmira::host {
+namespace {
+
+TEST(Cli, ReadsEachCommand) {
+  std::string error;
+  auto o = ParseOptions({"--headless", "--simulate", "0.75", "--seed", "42", "--snapshots", "out"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->command, Command::Simulate);
+  EXPECT_DOUBLE_EQ(o->shareRight, 0.75);
+  EXPECT_EQ(o->seed, 42u);
+  EXPECT_EQ(o->snapshotsDir, "out");
+  EXPECT_EQ(o->patient, "simulated");
+
+  o = ParseOptions({"history", "--patient", "Anna K", "--csv", "--history", "h.db"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->command, Command::History);
+  EXPECT_TRUE(o->csv);
+  EXPECT_EQ(o->patient, "Anna K");
+  EXPECT_EQ(o->historyPath, "h.db");
+
+  o = ParseOptions({"progress", "--patient", "P", "--png", "p.png", "--size", "640x360"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->command, Command::Progress);
+  EXPECT_EQ(o->pngWidth, 640);
+  EXPECT_EQ(o->pngHeight, 360);
+
+  o = ParseOptions({"--module", "/x/lib.so", "--trace"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->command, Command::Window);
+  EXPECT_TRUE(o->trace);
+}
+
+TEST(Cli, MistakesAreNamed) {
+  struct {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"--headless"}, "--headless needs --simulate"},
+      {{"--simulate", "0.5"}, "only with --headless"},
+      {{"--headless", "--simulate", "1.5"}, "0 to 1"},
+      {{"--headless", "--simulate", "abc"}, "0 to 1"},
+      {{"--headless", "--simulate", "0.5", "--seed", "-3"}, "whole number"},
+      {{"progress", "--patient", "P"}, "--png FILE"},
+      {{"progress", "--patient", "P", "--png", "x.png", "--size", "10x10"}, "--size"},
+      {{"history", "--png", "x.png"}, "progress command"},
+      {{"history", "--seed", "1"}, "--seed"},
+      {{"--history"}, "needs a value"},
+      {{"--bogus"}, "unknown argument \"--bogus\""},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ParseOptions(c.args, error)) << c.args[0];
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+  }
+}
+
+// The commands as a therapist runs them.
+struct HostRun {
+  int status = -1;
+  std::string out;
+};
+HostRun Host(const std::string& args) {
+  HostRun r;
+  std::string cmd = std::string(KALMIRA_HOST_BIN) + " " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
+  int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+TEST(Cli, HistoryAndProgressCommands) {
+  testing::ScratchFolder dir;
+  const std::string file = dir / "h.sqlite";
+  {
+    History h(file);
+    ASSERT_NE(h.Store(CopyResults(testing::Results(1, 6, 10, 1, 2), "Anna")), 0);
+    ASSERT_NE(h.Store(CopyResults(testing::Results(2, 9, 10, 2, 3), "Anna")), 0);
+    ASSERT_NE(h.Store(CopyResults(testing::Results(2, 1, 2, 1, 1), "Jan")), 0);
+  }
+  HostRun table = Host("history --history " + file + " --patient Anna");
+  EXPECT_EQ(table.status, 0) << table.out;
+  EXPECT_NE(table.out.find("2026-12-02 09:30  12:34     przymiotniki"), std::string::npos) << table.out;
+  EXPECT_EQ(table.out.find("Jan"), std::string::npos);
+
+  HostRun csv = Host("history --history " + file + " --csv");
+  EXPECT_EQ(csv.status, 0);
+  EXPECT_NE(csv.out.find(",Jan,2026-12-02 09:30:00,"), std::string::npos) << csv.out;
+
+  HostRun plot = Host("progress --history " + file + " --patient Anna --png " + dir / "p.png");
+  EXPECT_EQ(plot.status, 0) << plot.out;
+  EXPECT_TRUE(std::filesystem::file_size(dir / "p.png") > 1000);
+
+  // Faults: one clear line, nothing created.
+  std::ofstream(dir / "junk.sqlite") << std::string(2048, 'j');
+  HostRun junk = Host("history --history " + dir / "junk.sqlite");
+  EXPECT_EQ(junk.status, 2);
+  EXPECT_NE(junk.out.find("is not a results history"), std::string::npos) << junk.out;
+  HostRun missing = Host("history --history " + dir / "none.sqlite");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.out.find("does not exist"), std::string::npos) << missing.out;
+  EXPECT_FALSE(std::filesystem::exists(dir / "none.sqlite"));
+
+  // No module: the simulation says which file it looked for.
+  HostRun noModule = Host("--headless --simulate 0.8 --module " + dir / "nothing.so" + " --history " + file);
+  EXPECT_EQ(noModule.status, 2);
+  EXPECT_NE(noModule.out.find("nothing.so not found"), std::string::npos) << noModule.out;
+  // A library that is not a module lists the entry points it lacks.
+  Dl_info lib{};
+  ASSERT_NE(dladdr(reinterpret_cast<void*>(&sqlite3_libversion), &lib), 0);
+  HostRun notModule = Host("--headless --simulate 0.8 --module " + std::string(lib.dli_fname) + " --history " + file);
+  EXPECT_EQ(notModule.status, 2);
+  EXPECT_NE(notModule.out.find("lacks the entry points @InitializeScriptForms$qp18Forms@TApplicationp13Forms@TScreen, "
+                               "@ShowExerForm$qll"),
+            std::string::npos)
+      << notModule.out;
+}
+
+}  // namespace
+}  // namespace kalmira::host

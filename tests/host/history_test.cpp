@@ -1,0 +1,252 @@
+#include "host/history.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "host/results_keeper.h"
+#include "host_test_support.h"
+
+namespace kalmira::host {
+namespace {
+
+using testing::Results;
+using testing::ScratchFolder;
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Exec(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* err = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+  sqlite3_free(err);
+  sqlite3_close(db);
+}
+
+TEST(History, KeepsEveryFieldAndTheTextsOfTheRecord) {
+  ScratchFolder dir;
+  const std::string file = dir / "sub/folder/history.sqlite";  // folders are made
+  // Props with Windows-1250 letters ("ą" is 0xB9) and a Script text.
+  char props[] = "KalmiraEPoziom=3; KalmiraLNazwa=\xB9; KalmiraRBPrzymiotnikiRzeczowniki=1; ";
+  TRN_RESULTS r = Results(5, 8, 10, 2, 4, props);
+  r.Script = "skrypt";
+  r.UsrBreak = 1;
+  r.Score = -55.5555f;
+  r.WorkTime = 1234.5 * kOneSecond;
+  std::int64_t id = 0;
+  {
+    History h(file);
+    ASSERT_TRUE(h.Ok()) << h.Message();
+    ResultsKeeper keeper(&h);
+    keeper.SetPatient("Zofia Ł.");
+    ResultsKeeper::Callback()(&r);
+    ASSERT_EQ(keeper.Received().size(), 1u);
+    id = keeper.Received()[0].id;
+    EXPECT_NE(id, 0);
+    EXPECT_EQ(keeper.TakeProblem(), "");
+  }
+  // The module frees its texts right after the callback.
+  std::memset(props, 'X', sizeof props - 1);
+
+  History again(file);
+  ASSERT_TRUE(again.Ok()) << again.Message();
+  auto all = again.Trainings();
+  ASSERT_EQ(all.size(), 1u);
+  TrainingRecord expected = CopyResults(Results(5, 8, 10, 2, 4, nullptr), "Zofia Ł.");
+  expected.id = id;
+  expected.props = "KalmiraEPoziom=3; KalmiraLNazwa=\xB9; KalmiraRBPrzymiotnikiRzeczowniki=1; ";
+  expected.script = "skrypt";
+  expected.usrBreak = 1;
+  expected.score = -55.5555f;
+  expected.workTime = 1234.5 * kOneSecond;
+  EXPECT_EQ(all[0], expected);
+  EXPECT_EQ(all[0].Material(), "przymiotniki-rzeczowniki");
+
+  // The file says what it is and which schema it has.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT (SELECT application_id FROM pragma_application_id),"
+                         " (SELECT user_version FROM pragma_user_version)", -1, &st, nullptr);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(st, 0), History::kApplicationId);
+  EXPECT_EQ(sqlite3_column_int(st, 1), History::kSchemaVersion);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+}
+
+TEST(History, ListsByPatientInTrainingOrderAndPatientsLatestFirst) {
+  ScratchFolder dir;
+  History h(dir / "h.sqlite");
+  ASSERT_TRUE(h.Ok()) << h.Message();
+  // Stored out of order; names with quotes and SQL in them are plain data.
+  struct {
+    const char* patient;
+    int day;
+  } rows[] = {{"Anna", 10}, {"Bob'; DROP TABLE training; --", 3}, {"Anna", 2}, {"anna", 6}};
+  for (const auto& row : rows) ASSERT_NE(h.Store(CopyResults(Results(row.day, 5, 10, 1, 2), row.patient)), 0);
+
+  auto anna = h.Trainings("ANNA");  // a patient's name matches without regard to case
+  ASSERT_EQ(anna.size(), 3u);
+  EXPECT_EQ(anna[0].hostValue2, 2);
+  EXPECT_EQ(anna[1].hostValue2, 6);
+  EXPECT_EQ(anna[2].hostValue2, 10);
+  EXPECT_EQ(h.Trainings().size(), 4u);
+  EXPECT_EQ(h.Patients(), (std::vector<std::string>{"Anna", "Bob'; DROP TABLE training; --"}));
+  EXPECT_TRUE(h.Trainings("Nobody").empty());
+  EXPECT_EQ(h.PatientNumber("anna"), h.PatientNumber("Anna"));
+  EXPECT_NE(h.PatientNumber("Anna"), h.PatientNumber("Bob'; DROP TABLE training; --"));
+}
+
+// Each fault: one clear message, the file left exactly as it was.
+TEST(History, FaultyFilesAreReportedAndLeftUntouched) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    HistoryFault fault;
+    const char* says;
+  } cases[] = {
+      {"not a database", [](const std::string& p) { std::ofstream(p, std::ios::binary) << std::string(4096, 'z'); },
+       HistoryFault::NotADatabase, "not a results history"},
+      {"another program's database", [](const std::string& p) { Exec(p, "CREATE TABLE notes(t TEXT); INSERT INTO notes VALUES('x');"); },
+       HistoryFault::NotOurs, "another program"},
+      {"newer schema",
+       [](const std::string& p) {
+         std::string sql = "CREATE TABLE future(x); PRAGMA application_id = " + std::to_string(History::kApplicationId) +
+                           "; PRAGMA user_version = 9;";
+         Exec(p, sql.c_str());
+       },
+       HistoryFault::NewerSchema, "newer kalmira-host"},
+      {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }, HistoryFault::CannotOpen, "folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder dir;
+    const std::string file = dir / "history.sqlite";
+    c.make(file);
+    const std::string before = std::filesystem::is_regular_file(file) ? ReadBytes(file) : "";
+    for (History::Mode mode : {History::Mode::ReadWrite, History::Mode::ReadOnly}) {
+      History h(file, mode);
+      EXPECT_FALSE(h.Ok());
+      EXPECT_EQ(h.Fault(), c.fault);
+      EXPECT_NE(h.Message().find(c.says), std::string::npos) << h.Message();
+      EXPECT_NE(h.Message().find(file), std::string::npos) << h.Message();
+      EXPECT_EQ(h.Store(CopyResults(Results(1, 1, 1, 1, 1), "P")), 0);
+      EXPECT_TRUE(h.Trainings().empty());
+    }
+    if (!before.empty()) {
+      EXPECT_EQ(ReadBytes(file), before);
+    }
+  }
+}
+
+TEST(History, AFolderThatCannotBeMadeOrAMissingFileIsReported) {
+  ScratchFolder dir;
+  std::ofstream(dir / "plain") << "x";
+  History h(dir / "plain/history.sqlite");
+  EXPECT_EQ(h.Fault(), HistoryFault::CannotOpen);
+  EXPECT_NE(h.Message().find("folder cannot be created"), std::string::npos) << h.Message();
+
+  // Reading never creates a file.
+  History r(dir / "absent.sqlite", History::Mode::ReadOnly);
+  EXPECT_EQ(r.Fault(), HistoryFault::CannotOpen);
+  EXPECT_FALSE(std::filesystem::exists(dir / "absent.sqlite"));
+}
+
+TEST(History, ALockedFileIsReportedAndATrainingRefusedThenIsKeptAside) {
+  ScratchFolder dir;
+  const std::string file = dir / "h.sqlite";
+  {
+    History h(file);
+    ASSERT_NE(h.Store(CopyResults(Results(1, 3, 4, 1, 1), "Ewa")), 0);
+  }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+
+  // Another host holds the file outright: opening says so.
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    History h(file, History::Mode::ReadWrite, 50);
+    EXPECT_EQ(h.Fault(), HistoryFault::Locked);
+    EXPECT_NE(h.Message().find("locked by another program"), std::string::npos) << h.Message();
+  }
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+
+  // Opened fine, but another host is writing when the training ends.
+  History h(file, History::Mode::ReadWrite, 50);
+  ASSERT_TRUE(h.Ok()) << h.Message();
+  ResultsKeeper keeper(&h);
+  keeper.SetPatient("Ewa");
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  TRN_RESULTS r = Results(2, 4, 4, 1, 2);
+  ResultsKeeper::Callback()(&r);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(h.Fault(), HistoryFault::WriteFailed);
+  EXPECT_NE(keeper.TakeProblem().find("not stored"), std::string::npos);
+  ASSERT_EQ(keeper.Unsaved().size(), 1u);
+  EXPECT_EQ(keeper.Unsaved()[0].hostValue2, 2);
+  // The earlier training is there, unchanged, and the history takes the next one.
+  auto all = h.Trainings();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].hostValue2, 1);
+  EXPECT_NE(h.Store(CopyResults(Results(3, 4, 4, 1, 2), "Ewa")), 0);
+  EXPECT_EQ(h.Trainings().size(), 2u);
+}
+
+// A host killed at any moment keeps every training it had stored.
+TEST(History, SigkillLeavesEveryStoredTrainingIntact) {
+  ScratchFolder dir;
+  const std::string file = dir / "h.sqlite";
+  int pipefd[2];
+  ASSERT_EQ(pipe(pipefd), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(pipefd[0]);
+    History h(file);
+    for (int i = 1;; ++i) {
+      TrainingRecord t = CopyResults(Results(1 + i % 28, i % 10, 10, 1, 1 + i % 16), "Kill");
+      t.props.assign(2000, static_cast<char>('a' + i % 26));  // transactions of several pages
+      t.hostValue2 = i;
+      if (h.Store(t) == 0) _exit(3);
+      // Reported only once committed.
+      if (write(pipefd[1], &i, sizeof i) != sizeof i) _exit(4);
+    }
+  }
+  close(pipefd[1]);
+  int last = 0, got = 0;
+  while (last < 40 && read(pipefd[0], &got, sizeof got) == sizeof got) last = got;
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  while (read(pipefd[0], &got, sizeof got) == sizeof got) last = got;
+  close(pipefd[0]);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_GE(last, 40);
+
+  History h(file);
+  ASSERT_TRUE(h.Ok()) << h.Message();
+  auto all = h.Trainings("Kill");
+  ASSERT_GE(static_cast<int>(all.size()), last);
+  std::set<int> seen;
+  for (const TrainingRecord& t : all) {
+    seen.insert(t.hostValue2);
+    EXPECT_EQ(t.props, std::string(2000, static_cast<char>('a' + t.hostValue2 % 26)));
+    EXPECT_EQ(t.levelStop, 1 + t.hostValue2 % 16);
+  }
+  for (int i = 1; i <= last; ++i) EXPECT_TRUE(seen.count(i)) << "training " << i << " lost";
+}
+
+}  // namespace
+}  // namespace kalmira::host

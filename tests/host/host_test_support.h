@@ -1,0 +1,62 @@
+#pragma once
+// A scratch folder per test and results records with known values.
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "host/history.h"
+#include "kalmira/host_abi.h"
+#include "text/datetime.h"
+
+namespace kalmira::host::testing {
+
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "kalmira-host-XXXXXX").string();
+    path_ = mkdtemp(tmpl.data()) ? tmpl : std::string();
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+// A training of `total` answers, `correct` of them right, ending on `levelStop`.
+inline TRN_RESULTS Results(int day, int correct, int total, int levelStart, int levelStop,
+                           const char* props = "KalmiraRBPrzymiotniki=1; KalmiraRBPrzymiotnikiRzeczowniki=0; ") {
+  TRN_RESULTS r;
+  std::memset(&r, 0, sizeof r);
+  r.StartDateTime = EncodeDate(2026, 12, day) + EncodeTime(9, 30, 0, 0);
+  r.WorkTime = 754 * kOneSecond;
+  r.PauseTime = 12 * kOneSecond;
+  r.HostValue1 = 7;
+  r.HostValue2 = day;
+  r.LevelStart = levelStart;
+  r.LevelStop = levelStop;
+  r.Correct = correct;
+  r.Incorrect = total - correct;
+  r.Total = total;
+  r.TimeExp = 1;
+  r.Pauses = 2;
+  r.SoundPresentations = 3;
+  r.Corrections = 0;
+  r.Score = 37.5f;
+  r.MinReaction = 2;
+  r.MaxReaction = 9;
+  r.AvgReaction = 4.25f;
+  r.Script = nullptr;
+  r.Props = props;
+  r.Percent = 99;
+  r.UsrBreak = 0;
+  return r;
+}
+
+}  // namespace kalmira::host::testing

@@ -1,0 +1,117 @@
+#include "host/report.h"
+
+#include <gtest/gtest.h>
+
+#include "forms/render/png.h"
+#include "host/progress_plot.h"
+#include "host_test_support.h"
+#include "support/golden.h"
+
+namespace kalmira::host {
+namespace {
+
+using testing::Results;
+
+std::vector<TrainingRecord> ThreeTrainings() {
+  std::vector<TrainingRecord> t = {
+      CopyResults(Results(1, 6, 10, 1, 2), "Anna"),
+      CopyResults(Results(3, 0, 0, 100, 0), "Anna"),  // ended before any answer
+      CopyResults(Results(8, 9, 10, 2, 4, "KalmiraRBPrzymiotniki=0; KalmiraRBPrzymiotnikiRzeczowniki=1; "), "Anna"),
+  };
+  for (std::size_t i = 0; i < t.size(); ++i) t[i].id = static_cast<std::int64_t>(i + 1);
+  t[2].usrBreak = 1;
+  t[2].workTime = 3725 * kOneSecond;
+  return t;
+}
+
+TEST(Report, TableShowsOneTrainingPerLine) {
+  std::string table = HistoryTable(ThreeTrainings(), false);
+  EXPECT_EQ(table,
+            "date              duration  material                  levels  right  wrong  time-outs  "
+            "mean reaction [s]  pauses  break\n"
+            "2026-12-01 09:30  12:34     przymiotniki                 1-2      6      4          1"
+            "                4.2       2  no\n"
+            "2026-12-03 09:30  12:34     przymiotniki                   -      0      0          1"
+            "                4.2       2  no\n"
+            "2026-12-08 09:30  1:02:05   przymiotniki-rzeczowniki     2-4      9      1          1"
+            "                4.2       2  yes\n");
+  // With every patient the name comes first.
+  EXPECT_EQ(HistoryTable(ThreeTrainings(), true).rfind("patient  date", 0), 0u);
+}
+
+TEST(Report, CsvQuotesTextsAndDefusesFormulas) {
+  auto t = ThreeTrainings();
+  t.resize(1);
+  t[0].patient = "=HYPERLINK(\"x\"), \"Kowal\"";
+  t[0].props = "KalmiraEPoziom=1; KalmiraLNazwa=\xB9; ";
+  t[0].score = -55.56f;
+  std::string csv = HistoryCsv(t);
+  std::size_t eol = csv.find("\r\n");
+  ASSERT_NE(eol, std::string::npos);
+  EXPECT_EQ(csv.substr(0, eol),
+            "id,patient,start,duration_s,pause_s,material,level_start,level_stop,correct,incorrect,total,time_exp,"
+            "min_reaction_s,max_reaction_s,mean_reaction_s,pauses,sound_presentations,corrections,score,percent,"
+            "user_break,settings");
+  EXPECT_EQ(csv.substr(eol + 2),
+            "1,\"'=HYPERLINK(\"\"x\"\"), \"\"Kowal\"\"\",2026-12-01 09:30:00,754,12,,1,2,6,4,10,1,"
+            "2,9,4.25,2,3,0,-55.56,99,0,KalmiraEPoziom=1; KalmiraLNazwa=ą; \r\n");
+}
+
+TEST(Report, JsonLineCarriesEveryField) {
+  std::string j = TrainingJson(ThreeTrainings()[2]);
+  EXPECT_EQ(j.find('\n'), std::string::npos);
+  for (const char* part : {"\"patient\":\"Anna\"", "\"LevelStart\":2", "\"LevelStop\":4", "\"Correct\":9",
+                           "\"Incorrect\":1", "\"Total\":10", "\"TimeExp\":1", "\"Pauses\":2", "\"SoundPresentations\":3",
+                           "\"AvgReaction\":4.25", "\"Percent\":99", "\"UsrBreak\":1", "\"HostValue2\":8",
+                           "\"material\":\"przymiotniki-rzeczowniki\"", "\"start\":\"2026-12-08 09:30:00\""})
+    EXPECT_NE(j.find(part), std::string::npos) << part << " in " << j;
+}
+
+TEST(Report, MaterialIsReadFromTheSettingsText) {
+  struct {
+    const char* props;
+    const char* material;
+  } cases[] = {
+      {"KalmiraRBPrzymiotniki=1; KalmiraRBPrzymiotnikiRzeczowniki=0; ", "przymiotniki"},
+      {"KalmiraRBPrzymiotniki=0; KalmiraRBPrzymiotnikiRzeczowniki=1; ", "przymiotniki-rzeczowniki"},
+      {"KalmiraRBPrzymiotnikiRzeczowniki=1; KalmiraRBPrzymiotniki=0; ", "przymiotniki-rzeczowniki"},
+      {"", ""},
+      {"KalmiraRBPrzymiotniki=10; ", ""},
+      {"KalmiraRBPrzymiotniki=1", "przymiotniki"},  // last entry without its separator
+  };
+  for (const auto& c : cases) {
+    TrainingRecord t;
+    t.props = c.props;
+    EXPECT_EQ(t.Material(), c.material) << c.props;
+  }
+}
+
+TEST(Report, ProgressFiguresLeaveGapsForTrainingsWithoutAnswers) {
+  auto p = ProgressFigures(ThreeTrainings());
+  ASSERT_EQ(p.size(), 3u);
+  EXPECT_EQ(p[0].level, 2);
+  EXPECT_DOUBLE_EQ(*p[0].shareRight, 0.6);
+  EXPECT_FALSE(p[1].level);
+  EXPECT_FALSE(p[1].shareRight);
+  EXPECT_EQ(p[2].level, 4);
+  EXPECT_DOUBLE_EQ(*p[2].shareRight, 0.9);
+  EXPECT_DOUBLE_EQ(p[2].when, ThreeTrainings()[2].startDateTime);
+}
+
+TEST(Report, ProgressPlot) {
+  render::Bitmap bmp(640, 360, 0xFFFFFFFFu);
+  {
+    render::Painter p(bmp);
+    DrawProgress(p, {0, 0, 640, 360}, ProgressFigures(ThreeTrainings()), "Anna");
+  }
+  kalmira::testing::ExpectMatchesGolden(bmp, "host/progress_three_trainings", {.tolerance = 8, .maxDifferingPixels = 40});
+  render::Bitmap empty(320, 200, 0xFFFFFFFFu);
+  {
+    render::Painter p(empty);
+    DrawProgress(p, {0, 0, 320, 200}, {}, "Nowy");
+  }
+  kalmira::testing::ExpectMatchesGolden(empty, "host/progress_empty", {.tolerance = 8, .maxDifferingPixels = 40});
+}
+
+}  // namespace
+}  // namespace kalmira::host
