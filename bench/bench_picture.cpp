@@ -3,13 +3,21 @@
 //   ShowScaled/g   a 1600x1600 JPEG of the data file into a 640x640 picture area through
 //                  the picture control: DCT-scaled decode, then shrunk to fit and painted;
 //                  g is the picture's grain (0 drawn, 8 photo-like detail)
+//   CodecScaled/g  the floor: libjpeg-turbo alone decoding the same bytes with the same DCT
+//                  scaling into one reused buffer (nothing shrunk, nothing painted)
 //   ShowFullSize/g the same picture decoded at full size and shrunk by the painter
+//   ShownOverCodec/g both in turn per iteration; its counter "ratio" is shown / floor
+//                  (goals: within 1.15x for the photo-like picture, 1.3x for the drawn one)
+//   At the end the run prints those ratios and, for the drawn picture, ShowFullSize /
+//   ShowScaled (goal 3x; a grainy photo's entropy decoding no scaling shortens).
 //   ClockStep      the clock from state 60 to 59 and from 59 to 58; tile_reads counts the
 //                  bitmaps read from the data file per step
-// bench-links: kalmira_screen kalmira_media kalmira_headless
+// bench-links: kalmira_screen kalmira_media kalmira_headless JPEG::JPEG
 #include <benchmark/benchmark.h>
+#include <jpeglib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -123,6 +131,72 @@ void ShowScaled(benchmark::State& state) {
 }
 BENCHMARK(ShowScaled)->Arg(0)->Arg(8)->Unit(benchmark::kMillisecond);
 
+// libjpeg-turbo alone: the same DCT scaling, into one reused buffer.
+class CodecDecoder {
+ public:
+  CodecDecoder() {
+    cinfo_.err = jpeg_std_error(&err_);
+    jpeg_create_decompress(&cinfo_);
+  }
+  ~CodecDecoder() { jpeg_destroy_decompress(&cinfo_); }
+  int Decode(const std::vector<unsigned char>& bytes) {
+    jpeg_mem_src(&cinfo_, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&cinfo_, TRUE);
+    cinfo_.out_color_space = JCS_EXT_RGBA;
+    cinfo_.scale_num = 1;
+    cinfo_.scale_denom = static_cast<unsigned>(JpegScaleDenominator(static_cast<int>(cinfo_.image_width),
+                                                                    static_cast<int>(cinfo_.image_height), 640, 640));
+    jpeg_start_decompress(&cinfo_);
+    const std::size_t stride = static_cast<std::size_t>(cinfo_.output_width) * 4;
+    pixels_.resize(stride * cinfo_.output_height);
+    while (cinfo_.output_scanline < cinfo_.output_height) {
+      JSAMPROW row = pixels_.data() + stride * cinfo_.output_scanline;
+      jpeg_read_scanlines(&cinfo_, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo_);
+    benchmark::DoNotOptimize(pixels_.data());
+    return static_cast<int>(cinfo_.output_width);
+  }
+
+ private:
+  jpeg_decompress_struct cinfo_;
+  jpeg_error_mgr err_;
+  std::vector<unsigned char> pixels_;
+};
+
+void CodecScaled(benchmark::State& state) {
+  CodecDecoder codec;
+  int width = 0;
+  for (auto _ : state) width = codec.Decode(Data().jpeg[static_cast<int>(state.range(0))]);
+  state.counters["decoded_width"] = width;
+}
+BENCHMARK(CodecScaled)->Arg(0)->Arg(8)->Unit(benchmark::kMillisecond);
+
+// Both in turn in every iteration, so that a busy machine slows both alike: the ratio of
+// their summed times is what the goals are about.
+void ShownOverCodec(benchmark::State& state) {
+  RESDATFILE data(Data().path);
+  PictureScreen screen;
+  CodecDecoder codec;
+  const AnsiString name = PictureName(state);
+  const std::vector<unsigned char>& bytes = Data().jpeg[static_cast<int>(state.range(0))];
+  using Clock = std::chrono::steady_clock;
+  Clock::duration shown{}, floor{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    codec.Decode(bytes);
+    const auto t1 = Clock::now();
+    screen.image->Free();
+    if (!screen.image->LoadJpgFromResDat(name, data)) state.SkipWithError("not loaded");
+    benchmark::DoNotOptimize(screen.form->RenderFrame().Pixels().data());
+    const auto t2 = Clock::now();
+    floor += t1 - t0;
+    shown += t2 - t1;
+  }
+  state.counters["ratio"] = floor.count() > 0 ? static_cast<double>(shown.count()) / static_cast<double>(floor.count()) : 0;
+}
+BENCHMARK(ShownOverCodec)->Arg(0)->Arg(8)->Unit(benchmark::kMillisecond);
+
 void ShowFullSize(benchmark::State& state) {
   RESDATFILE data(Data().path);
   PictureScreen screen;
@@ -163,7 +237,38 @@ void ClockStep(benchmark::State& state) {
 }
 BENCHMARK(ClockStep)->Arg(60)->Arg(59)->Unit(benchmark::kMicrosecond);
 
+// Keeps each benchmark's time per iteration to print the comparisons at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      if (r.run_type != Run::RT_Iteration && r.aggregate_name != "mean") continue;
+      times[r.run_name.str()] = r.GetAdjustedRealTime();
+      if (auto c = r.counters.find("ratio"); c != r.counters.end()) ratios[r.run_name.str()] = c->second;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> times, ratios;
+};
+
 }  // namespace
 }  // namespace kalmira
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  kalmira::Data();
+  kalmira::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  auto paired = [&](const std::string& run, const char* what, double goal) {
+    if (auto r = reporter.ratios.find(run); r != reporter.ratios.end())
+      std::printf("%s: shown / codec's scaled decode = %.2fx (goal within %.2fx)\n", what, r->second, goal);
+  };
+  paired("ShownOverCodec/8", "photo-like picture", 1.15);
+  paired("ShownOverCodec/0", "drawn picture", 1.3);
+  auto s = reporter.times.find("ShowFullSize/0"), f = reporter.times.find("ShowScaled/0");
+  if (s != reporter.times.end() && f != reporter.times.end() && f->second > 0)
+    std::printf("drawn picture: full decode / shown = %.2fx (goal at least 3x)\n", s->second / f->second);
+  benchmark::Shutdown();
+  return 0;
+}

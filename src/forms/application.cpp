@@ -1,6 +1,7 @@
 #include "forms/application.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 
 #include "forms/form.h"
@@ -101,6 +102,7 @@ void TApplication::ProcessMessages() {
   timers_.RunDue(b.NowMs());
   FreeDeferred();
   PresentChanged();
+  ShowDeferredExceptions();
   --loopDepth_;
 }
 
@@ -111,11 +113,21 @@ bool TApplication::HandleMessage() {
   int fired = timers_.RunDue(b.NowMs());
   FreeDeferred();
   PresentChanged();
+  ShowDeferredExceptions();
   bool ok = true;
   if (!any && fired == 0) ok = b.Wait(timers_.NextDue());
   --loopDepth_;
   return ok;
 }
+
+namespace {
+// The display itself failed: nothing is left to show it with, so it goes to the backend
+// (a test fails there) and to the error stream.
+void ReportUnshown(Backend& b, const char* what) {
+  std::fprintf(stderr, "kalmira: an exception could not be shown: %s\n", what);
+  b.ExceptionShown(AnsiString(what));
+}
+}  // namespace
 
 void TApplication::HandleException(TObject* sender) {
   try {
@@ -124,14 +136,38 @@ void TApplication::HandleException(TObject* sender) {
     try {
       if (OnException) OnException(sender, e);
       else ShowException(e);
+    } catch (const std::exception& inner) {
+      ReportUnshown(GetBackend(), inner.what());
     } catch (...) {
+      ReportUnshown(GetBackend(), e.what());
     }
   } catch (...) {
+    std::runtime_error wrapped("");
     try {
-      std::runtime_error wrapped("");
       if (OnException) OnException(sender, wrapped);
       else ShowException(wrapped);
+    } catch (const std::exception& inner) {
+      ReportUnshown(GetBackend(), inner.what());
     } catch (...) {
+      ReportUnshown(GetBackend(), "an exception of unknown type");
+    }
+  }
+}
+
+void TApplication::DeferException(TComponent* sender, std::exception_ptr e) {
+  if (!e) return;
+  pendingExceptions_.push_back({sender, sender ? sender->AliveToken() : TAliveToken(), std::move(e)});
+}
+
+void TApplication::ShowDeferredExceptions() {
+  while (!pendingExceptions_.empty()) {
+    PendingException p = std::move(pendingExceptions_.front());
+    pendingExceptions_.erase(pendingExceptions_.begin());
+    TObject* sender = p.sender && !p.senderAlive.expired() ? p.sender : nullptr;
+    try {
+      std::rethrow_exception(p.error);
+    } catch (...) {
+      HandleException(sender);
     }
   }
 }

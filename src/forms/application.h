@@ -66,6 +66,10 @@ class TApplication : public TComponent {
   // Exceptions: an exception from an event handler is caught by the loop and shown.
   std::function<void(TObject* sender, const std::exception& e)> OnException;
   void HandleException(TObject* sender);  // call inside a catch block
+  // An exception caught where it cannot be shown at once (while a frame is painted): the
+  // loop's next step shows it, as it would one from an event handler.
+  void DeferException(TComponent* sender, std::exception_ptr e);
+  void ShowDeferredExceptions();
   void ShowException(const std::exception& e);
   // A message box of our own: MB_* flags, returns IDOK...
   int MessageBox(const AnsiString& text, const AnsiString& caption, unsigned flags);
@@ -107,6 +111,12 @@ class TApplication : public TComponent {
   std::vector<TForm*> modals_;
   std::vector<TAliveToken> deferredTokens_;
   std::vector<TComponent*> deferred_;
+  struct PendingException {
+    TComponent* sender;
+    TAliveToken senderAlive;
+    std::exception_ptr error;
+  };
+  std::vector<PendingException> pendingExceptions_;
   friend class TScreen;
 };
 

@@ -467,7 +467,10 @@ void PaintControlTree(TControl& c, render::Painter& painter, const Rect& dirty) 
   try {
     c.Paint(canvas);
   } catch (...) {
-    // A control that cannot paint leaves its area as it is; the rest still draws.
+    // A control that cannot paint leaves its area as it is; the rest still draws, and the
+    // exception is shown once the frame is done.
+    if (TForm* f = c.ParentForm()) f->PaintFailed(&c);
+    else Application->DeferException(&c, std::current_exception());
   }
   canvas.Bind(nullptr);
   if (TWinControl* w = c.AsWinControl()) {

@@ -42,10 +42,12 @@ void TForm::Guard(TObject* sender, const std::function<void()>& fn) {
     app_->Guarded(sender, fn);
     return;
   }
-  try {
-    fn();
-  } catch (...) {
-  }
+  // A form outliving its application: the one installed now shows it.
+  Application->Guarded(sender, fn);
+}
+
+void TForm::PaintFailed(TComponent* sender) {
+  (app_ ? app_ : Application)->DeferException(sender, std::current_exception());
 }
 
 TForm::TForm(TComponent* owner) : TWinControl(owner) {
@@ -69,6 +71,8 @@ TForm::~TForm() {
     try {
       h(this);
     } catch (...) {
+      // Not from a destructor: the loop's next step shows it.
+      (app_ ? app_ : Application)->DeferException(nullptr, std::current_exception());
     }
   }
   active_ = nullptr;
@@ -424,6 +428,7 @@ void TForm::PaintFrameRect(render::Painter& p, const Rect& r) {
   try {
     Paint(canvas);
   } catch (...) {
+    PaintFailed(this);
   }
   canvas.Bind(nullptr);
   Rect nc = NonClient();
@@ -435,6 +440,7 @@ void TForm::PaintFrameRect(render::Painter& p, const Rect& r) {
     try {
       h(this);
     } catch (...) {
+      PaintFailed(this);
     }
     canvas.Bind(nullptr);
   }
@@ -456,6 +462,7 @@ void TForm::PaintFrameRect(render::Painter& p, const Rect& r) {
     try {
       overlay_.owner->PaintOverlay(oc, {0, 0, overlay_.rect.Width(), overlay_.rect.Height()});
     } catch (...) {
+      PaintFailed(overlay_.owner);
     }
     oc.Bind(nullptr);
     p.Restore();

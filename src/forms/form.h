@@ -73,6 +73,9 @@ class TForm : public TWinControl {
   std::span<const Rect> DirtyRects() const { return dirty_; }
   // Presents at once where the backend shows pixels.
   void PresentNow();
+  // Inside a catch block while this form's frame is painted: the rest still paints, and
+  // the exception is shown at the loop's next step.
+  void PaintFailed(TComponent* sender);
 
   // ---- input from the backend, in frame coordinates ----
   void DispatchKeyDown(Word key, TShiftState shift);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 // The stb_image implementation lives in the painter library.
@@ -86,6 +87,11 @@ void TPicture::SetExtraDecoder(Decoder d) { ExtraDecoder() = std::move(d); }
 
 void TPicture::Assign(render::Bitmap bitmap) {
   bitmap_ = std::move(bitmap);
+  Changed();
+}
+
+void TPicture::Swap(render::Bitmap& other) {
+  std::swap(bitmap_, other);
   Changed();
 }
 

@@ -93,6 +93,9 @@ class TPicture {
 
   const render::Bitmap& Bitmap() const { return bitmap_; }
   void Assign(render::Bitmap bitmap);
+  // Exchanges the bitmap with `other`, so that a caller decoding picture after picture
+  // can reuse the pixel memory of the one before.
+  void Swap(render::Bitmap& other);
   void Clear();
   bool Empty() const { return bitmap_.Empty(); }
   int Width() const { return bitmap_.Width(); }

@@ -4,11 +4,15 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
+#include <vector>
 
 // clang-format off
 #include <jpeglib.h>
 #include <jerror.h>
 // clang-format on
+
+#include "media/picture_shrink.h"
 
 namespace kalmira {
 namespace {
@@ -80,11 +84,40 @@ void CmykRowToRgba(unsigned char* row, int width, bool inverted) {
   }
 }
 
+// Where decoded rows go: straight into the bitmap, or through a shrinker into it. Lives in
+// the caller of Run, so that no jump skips its destructor.
+struct Output {
+  render::Bitmap* bitmap = nullptr;
+  bool shrinkToFit = false;
+  std::optional<RowShrinker> shrink;
+  std::vector<std::uint32_t> row;  // one decoded row on its way to the shrinker
+};
+
+// The bitmap at its final size (its memory reused when it has that size already) and the
+// shrinker when one is needed. False when memory ran out.
+bool BeginOutput(Output& o, int w, int h, int areaW, int areaH) noexcept {
+  try {
+    int fw = w, fh = h;
+    if (o.shrinkToFit && areaW > 0 && areaH > 0) {
+      const render::Rect fit = render::FitRect(w, h, render::Rect{0, 0, areaW, areaH}, render::ImageFit::Proportional);
+      if (fit.Width() < w || fit.Height() < h) fw = fit.Width(), fh = fit.Height();
+    }
+    if (o.bitmap->Width() != fw || o.bitmap->Height() != fh) o.bitmap->Resize(fw, fh, 0xFF000000u);
+    if (fw != w || fh != h) {
+      o.row.resize(static_cast<std::size_t>(w));
+      o.shrink.emplace(w, h, *o.bitmap);
+    }
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
 // Everything between setjmp and a possible longjmp lives in this function; no C++ object
 // with a destructor is created in here, so the jump skips none. Returns false with the
 // reason in `message`. With `out` null only the header is read.
 bool Run(const unsigned char* data, std::size_t size, int areaW, int areaH, JpegInfo* info,
-         render::Bitmap* out, char* message, std::size_t messageSize) {
+         Output* out, char* message, std::size_t messageSize) {
   jpeg_decompress_struct cinfo;
   ErrorManager err;
   jpeg_progress_mgr progress;
@@ -93,7 +126,6 @@ bool Run(const unsigned char* data, std::size_t size, int areaW, int areaH, Jpeg
   err.pub.error_exit = OnError;
   err.pub.emit_message = OnMessage;
   err.message[0] = '\0';
-  bool allocFailed = false;
 
   if (setjmp(err.jump)) {
     std::snprintf(message, messageSize, "%s", err.message[0] ? err.message : "broken picture");
@@ -126,18 +158,15 @@ bool Run(const unsigned char* data, std::size_t size, int areaW, int areaH, Jpeg
   if (cinfo.output_components != 4) Fail(reinterpret_cast<j_common_ptr>(&cinfo), "unsupported colour layout");
 
   const int w = static_cast<int>(cinfo.output_width), h = static_cast<int>(cinfo.output_height);
-  try {
-    out->Resize(w, h, 0xFF000000u);
-  } catch (const std::bad_alloc&) {
-    allocFailed = true;
-  }
-  if (allocFailed) Fail(reinterpret_cast<j_common_ptr>(&cinfo), "out of memory");
+  if (!BeginOutput(*out, w, h, areaW, areaH)) Fail(reinterpret_cast<j_common_ptr>(&cinfo), "out of memory");
 
+  RowShrinker* shrink = out->shrink ? &*out->shrink : nullptr;
   while (cinfo.output_scanline < cinfo.output_height) {
     const int y = static_cast<int>(cinfo.output_scanline);
-    JSAMPROW row = reinterpret_cast<JSAMPROW>(out->Row(y));
+    JSAMPROW row = reinterpret_cast<JSAMPROW>(shrink ? out->row.data() : out->bitmap->Row(y));
     if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) Fail(reinterpret_cast<j_common_ptr>(&cinfo), "picture ends early");
     if (cmyk) CmykRowToRgba(row, w, cinfo.saw_Adobe_marker != 0);
+    if (shrink) shrink->Push(out->row.data());
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
@@ -171,13 +200,27 @@ JpegInfo ReadJpegInfo(const unsigned char* data, std::size_t size) {
   return info;
 }
 
-render::Bitmap DecodeJpeg(const unsigned char* data, std::size_t size, const JpegDecodeOptions& options) {
-  CheckInput(data, size);
-  JpegInfo info;
-  render::Bitmap out;
+void DecodeJpegInto(const unsigned char* data, std::size_t size, const JpegDecodeOptions& options,
+                    render::Bitmap& out, JpegInfo* info) {
+  JpegInfo header;
+  Output o;
+  o.bitmap = &out;
+  o.shrinkToFit = options.shrinkToFit;
   char message[JMSG_LENGTH_MAX + 1];
-  if (!Run(data, size, options.areaWidth, options.areaHeight, &info, &out, message, sizeof message))
-    throw EJpegError(message);
+  try {
+    CheckInput(data, size);
+    if (!Run(data, size, options.areaWidth, options.areaHeight, &header, &o, message, sizeof message))
+      throw EJpegError(message);
+  } catch (...) {
+    out = render::Bitmap();
+    throw;
+  }
+  if (info) *info = header;
+}
+
+render::Bitmap DecodeJpeg(const unsigned char* data, std::size_t size, const JpegDecodeOptions& options) {
+  render::Bitmap out;
+  DecodeJpegInto(data, size, options, out);
   return out;
 }
 

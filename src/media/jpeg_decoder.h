@@ -32,6 +32,9 @@ struct JpegDecodeOptions {
   // smallest size that still covers the fitted picture, so nothing is enlarged later.
   // 0 x 0 decodes at full size.
   int areaWidth = 0, areaHeight = 0;
+  // With an area, the scaled picture is also shrunk to fit it (proportions kept, as
+  // ShrinkToFit does), row by row while it is decoded: no full-size copy is made.
+  bool shrinkToFit = false;
 };
 
 // The header alone; throws EJpegError when it is broken or declares a size out of bounds.
@@ -44,5 +47,9 @@ int JpegScaleDenominator(int w, int h, int aw, int ah);
 // Decodes the whole picture into an opaque bitmap (grey and CMYK pictures become RGB).
 // Throws EJpegError on a broken or truncated picture.
 render::Bitmap DecodeJpeg(const unsigned char* data, std::size_t size, const JpegDecodeOptions& options = {});
+// The same into `out`, whose pixel memory is reused when it already has the resulting
+// size; `info`, when given, receives the header. On failure `out` is left empty.
+void DecodeJpegInto(const unsigned char* data, std::size_t size, const JpegDecodeOptions& options,
+                    render::Bitmap& out, JpegInfo* info = nullptr);
 
 }  // namespace kalmira

@@ -97,11 +97,13 @@ void TMyImage::PlaceChildren() {
   FollowArea();
 }
 
-bool TMyImage::ShowJpeg(std::vector<unsigned char> bytes) {
+bool TMyImage::ShowJpeg() {
   const JpegDecodeOptions area = DecodeAreaFor(*picture);
   try {
-    const JpegInfo info = ReadJpegInfo(bytes.data(), bytes.size());
-    picture->Picture().Assign(DecodeJpegForArea(bytes.data(), bytes.size(), area));
+    JpegInfo info;
+    // Into the bitmap shown before this one: same size, same memory, nothing allocated.
+    DecodeJpegInto(jpeg_.data(), jpeg_.size(), {area.areaWidth, area.areaHeight, true}, spare_, &info);
+    picture->Picture().Swap(spare_);
     jpegWidth_ = info.width;
     jpegHeight_ = info.height;
   } catch (const std::exception&) {
@@ -109,7 +111,6 @@ bool TMyImage::ShowJpeg(std::vector<unsigned char> bytes) {
     jpeg_.clear();
     return false;
   }
-  jpeg_ = std::move(bytes);
   decodedFor_ = area;
   return true;
 }
@@ -124,7 +125,7 @@ void TMyImage::FollowArea() {
   const Rect fit = render::FitRect(jpegWidth_, jpegHeight_, Rect{0, 0, area.areaWidth, area.areaHeight},
                                    render::ImageFit::Proportional);
   if (fit.Width() == picture->Picture().Width() && fit.Height() == picture->Picture().Height()) return;
-  if (!ShowJpeg(std::move(jpeg_))) picture->Hide();
+  if (!ShowJpeg()) picture->Hide();
 }
 
 bool TMyImage::changeColor(const AnsiString& name) {
@@ -149,9 +150,8 @@ bool TMyImage::LoadJpgFromResDat(const AnsiString& name, RESDATFILE& container) 
   const int index = container.FindEntry(name);
   if (index < 0) return false;
   // As the container's JPEG load does, keeping the bytes.
-  picture->Picture().Clear();
-  std::vector<unsigned char> bytes;
-  if (container.ReadEntry(index, bytes) < 0 || !ShowJpeg(std::move(bytes))) {
+  if (container.ReadEntry(index, jpeg_) < 0 || !ShowJpeg()) {
+    jpeg_.clear();
     picture->Picture().Clear();
     return false;
   }

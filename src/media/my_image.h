@@ -65,8 +65,9 @@ class TMyImage : public TWinControl {
 
  private:
   void PlaceChildren();
-  // Decodes a JPEG for the picture's present area; false (picture cleared) when it fails.
-  bool ShowJpeg(std::vector<unsigned char> bytes);
+  // Decodes jpeg_ for the picture's present area; false (picture and bytes cleared) when
+  // it fails.
+  bool ShowJpeg();
   void FollowArea();
 
   TImage* picture;
@@ -77,6 +78,7 @@ class TMyImage : public TWinControl {
   // would.
   std::vector<unsigned char> jpeg_;
   JpegDecodeOptions decodedFor_;
+  render::Bitmap spare_;  // the picture shown before, its memory reused by the next decode
   int jpegWidth_ = 0, jpegHeight_ = 0;
 };
 

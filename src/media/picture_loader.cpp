@@ -19,9 +19,9 @@ bool IsJpegSignature(const unsigned char* data, std::size_t size) {
 }
 
 render::Bitmap DecodeJpegForArea(const unsigned char* data, std::size_t size, const JpegDecodeOptions& area) {
-  render::Bitmap bmp = DecodeJpeg(data, size, area);
-  if (area.areaWidth <= 0 || area.areaHeight <= 0) return bmp;
-  return ShrinkToFit(std::move(bmp), area.areaWidth, area.areaHeight);
+  JpegDecodeOptions fit = area;
+  fit.shrinkToFit = true;
+  return DecodeJpeg(data, size, fit);
 }
 
 bool LoadPictureBytes(const unsigned char* data, std::size_t size, TPicture& picture, const JpegDecodeOptions& area) {

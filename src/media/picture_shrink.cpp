@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -17,7 +18,7 @@ namespace {
 // dst). Weights of one output pixel sum to 128: a combined row then fits signed 16-bit
 // lanes (255 x 128), and the sums stay exact for a flat colour.
 struct Taps {
-  std::vector<int> first;
+  std::vector<int> first, last;
   std::vector<std::uint16_t> weight;  // `width` per output pixel, unused ones 0
   int width = 0;
 };
@@ -25,6 +26,7 @@ struct Taps {
 Taps MakeTaps(int src, int dst) {
   Taps t;
   t.first.resize(static_cast<std::size_t>(dst));
+  t.last.resize(static_cast<std::size_t>(dst));
   auto span = [&](int o, int& i0, int& i1) {
     const std::int64_t lo = std::int64_t(o) * src;
     i0 = static_cast<int>(lo / dst);
@@ -38,6 +40,7 @@ Taps MakeTaps(int src, int dst) {
   for (int o = 0, i0, i1; o < dst; ++o) {
     span(o, i0, i1);
     t.first[static_cast<std::size_t>(o)] = i0;
+    t.last[static_cast<std::size_t>(o)] = i1;
     const std::int64_t lo = std::int64_t(o) * src, hi = lo + src;
     unsigned used = 0;
     for (int i = i0; i <= i1; ++i) {
@@ -57,6 +60,25 @@ void HorizontalRow(const std::uint16_t* in, const Taps& h, int dw, unsigned char
   const int taps = kTaps ? kTaps : h.width;
   int x = 0;
 #if defined(__SSE2__)
+  if constexpr (kTaps == 2) {
+    // Four output pixels at a time: each one's two source pixels in one load, their
+    // channels paired for one multiply-add, the four results packed and stored together.
+    const __m128i round = _mm_set1_epi32(1 << 13);
+    const std::uint16_t* weights = h.weight.data();
+    for (; x + 4 <= dw; x += 4) {
+      __m128i r[4];
+      for (int k = 0; k < 4; ++k) {
+        const std::uint16_t* p = in + 4 * h.first[static_cast<std::size_t>(x + k)];
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        std::int32_t w;
+        std::memcpy(&w, weights + 2 * static_cast<std::size_t>(x + k), 4);
+        const __m128i paired = _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8));
+        r[k] = _mm_srli_epi32(_mm_add_epi32(round, _mm_madd_epi16(paired, _mm_set1_epi32(w))), 14);
+      }
+      const __m128i px = _mm_packus_epi16(_mm_packs_epi32(r[0], r[1]), _mm_packs_epi32(r[2], r[3]));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), px);
+    }
+  }
   if constexpr (kTaps == 2 || kTaps == 3) {
     // Both taps of one channel side by side, so one multiply-add sums them.
     const __m128i round = _mm_set1_epi32(1 << 13), zero = _mm_setzero_si128();
@@ -90,35 +112,63 @@ void HorizontalRow(const std::uint16_t* in, const Taps& h, int dw, unsigned char
 
 }  // namespace
 
+struct RowShrinker::Plan {
+  Taps h, v;
+};
+
+RowShrinker::RowShrinker(int sw, int sh, render::Bitmap& dst) : dst_(dst), sw_(sw), sh_(sh) {
+  const int dw = dst.Width(), dh = dst.Height();
+  if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 || dw > sw || dh > sh) {
+    sw_ = sh_ = 0;  // nothing to make
+    return;
+  }
+  plan_ = std::make_unique<Plan>(Plan{MakeTaps(sw, dw), MakeTaps(sh, dh)});
+  // Room for taps past the row's end, always zero.
+  const std::size_t n = static_cast<std::size_t>(sw + plan_->h.width) * 4;
+  acc_[0].assign(n, 0);
+  acc_[1].assign(n, 0);
+}
+
+RowShrinker::~RowShrinker() = default;
+
+void RowShrinker::Push(const std::uint32_t* row) {
+  if (!plan_ || next_ >= sh_) return;
+  const Taps& v = plan_->v;
+  const int i = next_++;
+  const int dh = dst_.Height();
+  const std::size_t n = static_cast<std::size_t>(sw_) * 4;
+  const auto* in = reinterpret_cast<const unsigned char*>(row);
+  // A source row covers at most two output rows when shrinking.
+  for (int o = out_; o < dh && o <= out_ + 1 && v.first[static_cast<std::size_t>(o)] <= i; ++o) {
+    if (i > v.last[static_cast<std::size_t>(o)]) continue;
+    const std::uint16_t w =
+        v.weight[static_cast<std::size_t>(o) * v.width + static_cast<std::size_t>(i - v.first[static_cast<std::size_t>(o)])];
+    if (w == 0) continue;
+    std::uint16_t* r = acc_[o & 1].data();
+    for (std::size_t k = 0; k < n; ++k) r[k] = static_cast<std::uint16_t>(r[k] + in[k] * w);
+  }
+  while (out_ < dh && v.last[static_cast<std::size_t>(out_)] <= i) {
+    std::vector<std::uint16_t>& acc = acc_[out_ & 1];
+    auto* out = reinterpret_cast<unsigned char*>(dst_.Row(out_));
+    const Taps& h = plan_->h;
+    if (h.width == 2)
+      HorizontalRow<2>(acc.data(), h, dst_.Width(), out);
+    else if (h.width == 3)
+      HorizontalRow<3>(acc.data(), h, dst_.Width(), out);
+    else
+      HorizontalRow<0>(acc.data(), h, dst_.Width(), out);
+    std::fill(acc.begin(), acc.begin() + static_cast<std::ptrdiff_t>(n), std::uint16_t(0));
+    ++out_;
+  }
+}
+
 render::Bitmap ShrinkPicture(const render::Bitmap& src, int dw, int dh) {
   const int sw = src.Width(), sh = src.Height();
   if (dw <= 0 || dh <= 0 || src.Empty()) return render::Bitmap();
   if (dw >= sw && dh >= sh) return src;
-  dw = std::min(dw, sw);
-  dh = std::min(dh, sh);
-  const Taps h = MakeTaps(sw, dw), v = MakeTaps(sh, dh);
-  render::Bitmap dst(dw, dh);
-  // The source rows of one output row combined, with room for taps past the row's end.
-  std::vector<std::uint16_t> row(static_cast<std::size_t>(sw + h.width) * 4, 0);
-  const std::size_t n = static_cast<std::size_t>(sw) * 4;
-  for (int y = 0; y < dh; ++y) {
-    std::fill(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(n), std::uint16_t(0));
-    const int first = v.first[static_cast<std::size_t>(y)];
-    for (int t = 0; t < v.width; ++t) {
-      const std::uint16_t w = v.weight[static_cast<std::size_t>(y) * v.width + static_cast<std::size_t>(t)];
-      if (w == 0) continue;
-      const auto* in = reinterpret_cast<const unsigned char*>(src.Row(first + t));
-      std::uint16_t* r = row.data();
-      for (std::size_t i = 0; i < n; ++i) r[i] = static_cast<std::uint16_t>(r[i] + in[i] * w);
-    }
-    auto* out = reinterpret_cast<unsigned char*>(dst.Row(y));
-    if (h.width == 2)
-      HorizontalRow<2>(row.data(), h, dw, out);
-    else if (h.width == 3)
-      HorizontalRow<3>(row.data(), h, dw, out);
-    else
-      HorizontalRow<0>(row.data(), h, dw, out);
-  }
+  render::Bitmap dst(std::min(dw, sw), std::min(dh, sh));
+  RowShrinker shrink(sw, sh, dst);
+  for (int y = 0; y < sh; ++y) shrink.Push(src.Row(y));
   return dst;
 }
 

@@ -339,9 +339,9 @@ void ControlPanel::SetLayout(int type, bool withLoudspeaker, bool withClock, int
 
   if (infoEnabled_) {
     BuildInfoPanel();
-    static const char* const captions[] = {"Moduł:", "Czas pracy:", "Czas do końca:", "Poziom trudności:",
-                                           "Odp. poprawne:", "Odp. błędne:", ""};
-    for (int row = 1; row <= 7; ++row) AddInfoRow(row, AnsiString::FromUtf8(captions[row - 1]));
+    const AnsiString captions[] = {"Moduł:"_cp,         "Czas pracy:"_cp,    "Czas do końca:"_cp, "Poziom trudności:"_cp,
+                                   "Odp. poprawne:"_cp, "Odp. błędne:"_cp, ""};
+    for (int row = 1; row <= 7; ++row) AddInfoRow(row, captions[row - 1]);
     ApplyInfoMode(infoMode_);
   }
   Invalidate();

@@ -147,14 +147,14 @@ void ControlPanel::ShowBanner(int kind) {
 
   l->Show();
   struct Verdict {
-    const char* utf8;
+    AnsiString caption;
     TColor colour;
   };
-  static const Verdict verdicts[] = {{"DOBRZE", clGreen},          {"ŹLE", clRed},
-                                     {"MINĄŁ CZAS", clBlack},      {"PROSZĘ POPRAWIĆ", clBlack},
-                                     {"PRAWIDŁOWE WYKONANIE", clBlack}};
+  static const Verdict verdicts[] = {{"DOBRZE"_cp, clGreen},          {"ŹLE"_cp, clRed},
+                                     {"MINĄŁ CZAS"_cp, clBlack},      {"PROSZĘ POPRAWIĆ"_cp, clBlack},
+                                     {"PRAWIDŁOWE WYKONANIE"_cp, clBlack}};
   if (kind >= 0 && kind < 5) {
-    l->SetCaption(AnsiString::FromUtf8(verdicts[kind].utf8));
+    l->SetCaption(verdicts[kind].caption);
     l->Font().SetColor(verdicts[kind].colour);
   } else {
     // Kind 5 blanks the bar; an unknown kind shows no verdict either.

@@ -436,6 +436,7 @@ TEST_F(DriverTest, MessageBoxesAreRecordedAndAnswered) {
 }
 
 TEST_F(DriverTest, AnExceptionInAHandlerIsShownAndTheLoopGoesOn) {
+  d.ExpectExceptions();
   auto* t = new TTimer(&d.App());
   int ticks = 0;
   t->OnTimer = [&](TObject*) {

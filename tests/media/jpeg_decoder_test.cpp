@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "media/picture_fixtures.h"
+#include "media/picture_shrink.h"
 
 namespace kalmira {
 namespace {
@@ -96,6 +97,39 @@ TEST(JpegDecoder, DecodesScaledDownForAnArea) {
   render::Bitmap small = DecodeJpeg(jpg.data(), jpg.size(), {50, 50});
   EXPECT_LE(Distance(small.At(5, 5), {220, 0, 0}), 16);
   EXPECT_LE(Distance(small.At(45, 25), {255, 255, 255}), 16);
+}
+
+TEST(JpegDecoder, ShrinkingWhileDecodingGivesWhatShrinkingAfterwardsGives) {
+  // Grey, CMYK and colour pictures, scaled by the codec or not, shrunk by odd ratios.
+  struct Case { int w, h; JpegKind kind; int aw, ah; } cases[] = {
+      {1600, 1200, JpegKind::Rgb, 640, 640}, {333, 517, JpegKind::Grey, 100, 90},
+      {97, 61, JpegKind::AdobeCmyk, 40, 40},      {400, 240, JpegKind::Progressive, 399, 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h << " in " << c.aw << "x" << c.ah);
+    const auto jpg = testpics::EncodeJpeg(c.w, c.h, [](int x, int y) {
+      return testpics::Rgb{static_cast<unsigned char>(x * 7), static_cast<unsigned char>(y * 5), static_cast<unsigned char>(x ^ y)};
+    }, c.kind);
+    const render::Bitmap twoSteps = ShrinkToFit(DecodeJpeg(jpg.data(), jpg.size(), {c.aw, c.ah}), c.aw, c.ah);
+    render::Bitmap fused;
+    JpegInfo info;
+    DecodeJpegInto(jpg.data(), jpg.size(), {c.aw, c.ah, true}, fused, &info);
+    EXPECT_EQ(info.width, c.w);
+    ASSERT_EQ(fused.Width(), twoSteps.Width());
+    ASSERT_EQ(fused.Height(), twoSteps.Height());
+    EXPECT_TRUE(fused.Pixels() == twoSteps.Pixels());
+    // Decoded again into the same bitmap: its memory is reused.
+    const std::uint32_t* before = fused.Pixels().data();
+    DecodeJpegInto(jpg.data(), jpg.size(), {c.aw, c.ah, true}, fused);
+    EXPECT_EQ(fused.Pixels().data(), before);
+    EXPECT_TRUE(fused.Pixels() == twoSteps.Pixels());
+  }
+  // A failure leaves the bitmap empty, not half written.
+  auto cut = testpics::QuadrantJpeg(64, 64);
+  render::Bitmap out(32, 32);
+  cut.resize(cut.size() / 2);
+  EXPECT_THROW(DecodeJpegInto(cut.data(), cut.size(), {32, 32, true}, out), EJpegError);
+  EXPECT_TRUE(out.Empty());
 }
 
 std::vector<unsigned char> Cut(std::vector<unsigned char> v, std::size_t n) {

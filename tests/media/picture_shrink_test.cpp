@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 namespace kalmira {
 namespace {
 
@@ -44,6 +48,42 @@ TEST(PictureShrink, EachOutputPixelIsTheMeanOfWhatItCovers) {
   render::Bitmap s = ShrinkPicture(stripes, 640, 2);
   EXPECT_EQ(s.At(319, 0), Px(0, 0, 0));
   EXPECT_EQ(s.At(320, 1), Px(250, 250, 250));
+}
+
+// The exact area average of one channel at output (ox, oy), in doubles.
+double ExactMean(const render::Bitmap& src, int dw, int dh, int ox, int oy, int channel) {
+  const double fx = double(src.Width()) / dw, fy = double(src.Height()) / dh;
+  double sum = 0, area = 0;
+  for (int y = int(oy * fy); y < src.Height() && y < (oy + 1) * fy; ++y)
+    for (int x = int(ox * fx); x < src.Width() && x < (ox + 1) * fx; ++x) {
+      const double cx = std::min<double>(x + 1, (ox + 1) * fx) - std::max<double>(x, ox * fx);
+      const double cy = std::min<double>(y + 1, (oy + 1) * fy) - std::max<double>(y, oy * fy);
+      sum += cx * cy * ((src.At(x, y) >> (8 * channel)) & 0xFF);
+      area += cx * cy;
+    }
+  return sum / area;
+}
+
+TEST(PictureShrink, MatchesAnExactAreaAverageAtEveryRatio) {
+  // Two, three and many source pixels per output pixel, and one axis left as it is. Weights
+  // are whole 128ths, the last tap taking the rest: the more taps, the further off a noisy
+  // picture may come out (a misplaced channel or pixel is off by far more).
+  const std::array<int, 5> cases[] = {
+      {800, 37, 640, 30, 4}, {803, 37, 640, 30, 4}, {1601, 21, 640, 9, 4}, {93, 50, 10, 7, 8}, {64, 90, 64, 41, 3}};
+  for (auto [sw, sh, dw, dh, tolerance] : cases) {
+    render::Bitmap src(sw, sh);
+    std::uint32_t seed = 7;
+    for (std::uint32_t& p : src.Pixels()) p = (seed = seed * 1664525u + 1013904223u);
+    const render::Bitmap out = ShrinkPicture(src, dw, dh);
+    int worst = 0;
+    for (int y = 0; y < dh; ++y)
+      for (int x = 0; x < dw; ++x)
+        for (int c = 0; c < 4; ++c) {
+          const double want = ExactMean(src, dw, dh, x, y, c);
+          worst = std::max(worst, int(std::abs(((out.At(x, y) >> (8 * c)) & 0xFF) - want) + 0.999));
+        }
+    EXPECT_LE(worst, tolerance) << sw << "x" << sh << " -> " << dw << "x" << dh;
+  }
 }
 
 TEST(PictureShrink, FitsWithProportionsKept) {

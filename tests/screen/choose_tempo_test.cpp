@@ -5,6 +5,7 @@
 #include "forms/backend/headless/test_driver.h"
 #include "forms/form.h"
 #include "forms/std_ctrls.h"
+#include "platform/files.h"
 #include "screen/control_panel.h"
 
 namespace kalmira {
@@ -95,7 +96,7 @@ TEST_F(Tempo, TheResultIsTheSelectionHoweverTheDialogCloses) {
 }
 
 TEST_F(Tempo, OpensOwnedByTheControlBar) {
-  auto* bar = new ControlPanel(owner, "missing.dat");
+  auto* bar = new ControlPanel(owner, ModulePath("/nonexistent/kalmira/missing.dat"));
   bar->SetParent(owner);
   bar->SetBounds(0, 672, 1024, 96);
   bar->SetLayout(11, true, true, 60, true, true);

@@ -37,6 +37,10 @@ TestDriver::TestDriver(TDateTime start) {
   backend_->OnStall = [this](const std::string& m) { Fail(m); };
   backend_->OnModal = [this](TForm& f) { HandleModal(f); };
   backend_->OnIdle = [this] { return ResumeWaiters(); };
+  backend_->OnException = [this](const AnsiString& m) {
+    exceptions_.push_back(m.ToUtf8());
+    if (!exceptionsExpected_) Fail("an exception reached the application: " + m.ToUtf8());
+  };
 }
 
 TestDriver::~TestDriver() {
@@ -288,7 +292,11 @@ void TestDriver::HandleModal(TForm& form) {
   if (OnModal) OnModal(form);
 }
 
-const render::Bitmap& TestDriver::Frame(TForm* form) { return form->RenderFrame(); }
+const render::Bitmap& TestDriver::Frame(TForm* form) {
+  const render::Bitmap& frame = form->RenderFrame();
+  app_->ShowDeferredExceptions();  // what failed to paint, shown now as the loop would
+  return frame;
+}
 
 bool TestDriver::Snapshot(TForm* form, const std::string& path) {
   if (!form) return false;

@@ -59,6 +59,10 @@ class TestDriver {
   // printed and kept in Failures(). GoogleTest users pass ADD_FAILURE.
   std::function<void(const std::string&)> OnFailure;
   const std::vector<std::string>& Failures() const { return failures_; }
+  // An exception that reaches the application's display (from a handler, a paint, a timer)
+  // is shown as usual and fails the test, unless the test expects such exceptions.
+  void ExpectExceptions(bool expected = true) { exceptionsExpected_ = expected; }
+  const std::vector<std::string>& Exceptions() const { return exceptions_; }  // UTF-8
 
   // ---- input; each runs until the input has been delivered unless a loop is already
   // running (inside a step or responder), where it is only queued ----
@@ -175,6 +179,8 @@ class TestDriver {
   InstalledObjects previous_;
   std::vector<std::string> failures_;
   std::vector<MessageBoxRecord> boxes_;
+  std::vector<std::string> exceptions_;
+  bool exceptionsExpected_ = false;
   int hookDepth_ = 0;  // inside a responder: input is only queued
 };
 

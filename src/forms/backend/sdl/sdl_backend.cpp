@@ -129,6 +129,11 @@ TForm* SdlBackend::FormOf(std::uint32_t windowId) const {
   return nullptr;
 }
 
+SDL_Window* SdlBackend::WindowOf(const TForm& form) const {
+  auto it = windows_.find(const_cast<TForm*>(&form));
+  return it == windows_.end() ? nullptr : it->second;
+}
+
 void SdlBackend::FormShown(TForm& form) {
   if (!ok_) return;
   auto it = windows_.find(&form);
@@ -136,14 +141,23 @@ void SdlBackend::FormShown(TForm& form) {
     SDL_ShowWindow(it->second);
     SDL_RaiseWindow(it->second);
   } else {
-    // Our frame draws the border and the title bar, so the platform adds none.
+    // Our frame draws the border and the title bar, so the platform adds none. A maximised
+    // form covers the whole screen, above the desktop's panels.
     Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS;
+    if (form.WindowState() == wsMaximized) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     std::string title = form.Caption().ToUtf8();
     SDL_Window* w = SDL_CreateWindow(title.c_str(), form.Left(), form.Top(), std::max(1, form.Width()),
                                      std::max(1, form.Height()), flags);
     if (!w) return;
     windows_[&form] = w;
     SDL_SetWindowHitTest(w, HitTest, &form);
+    if (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) {
+      // The form takes the size the platform gave it.
+      int cw = 0, ch = 0;
+      SDL_GetWindowSize(w, &cw, &ch);
+      if (cw > 0 && ch > 0 && (cw != form.Width() || ch != form.Height())) form.DispatchResized(cw, ch);
+    }
+    SDL_RaiseWindow(w);
   }
   form.InvalidateFrameRect({0, 0, form.Width(), form.Height()});
 }
@@ -161,6 +175,13 @@ void SdlBackend::FormDestroyed(TForm& form) { Forget(form); }
 void SdlBackend::FormChanged(TForm& form) {
   auto it = windows_.find(&form);
   if (it == windows_.end()) return;
+  const bool full = (SDL_GetWindowFlags(it->second) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (full != (form.WindowState() == wsMaximized))
+    SDL_SetWindowFullscreen(it->second, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (form.WindowState() == wsMaximized) {
+    SDL_SetWindowTitle(it->second, form.Caption().ToUtf8().c_str());
+    return;
+  }
   SDL_SetWindowPosition(it->second, form.Left(), form.Top());
   SDL_SetWindowSize(it->second, std::max(1, form.Width()), std::max(1, form.Height()));
   SDL_SetWindowTitle(it->second, form.Caption().ToUtf8().c_str());
@@ -222,8 +243,34 @@ Word SdlBackend::VirtualKey(int k) {
     case SDLK_LALT:
     case SDLK_RALT: return VK_MENU;
     case SDLK_CAPSLOCK: return VK_CAPITAL;
+    case SDLK_NUMLOCKCLEAR: return VK_NUMLOCK;
+    case SDLK_SCROLLLOCK: return VK_SCROLL;
+    case SDLK_PRINTSCREEN: return VK_SNAPSHOT;
+    case SDLK_LGUI: return VK_LWIN;
+    case SDLK_RGUI: return VK_RWIN;
+    case SDLK_APPLICATION: return VK_APPS;
+    case SDLK_SEMICOLON: return VK_OEM_1;
+    case SDLK_EQUALS: return VK_OEM_PLUS;
+    case SDLK_COMMA: return VK_OEM_COMMA;
+    case SDLK_MINUS: return VK_OEM_MINUS;
+    case SDLK_PERIOD: return VK_OEM_PERIOD;
+    case SDLK_SLASH: return VK_OEM_2;
+    case SDLK_BACKQUOTE: return VK_OEM_3;
+    case SDLK_LEFTBRACKET: return VK_OEM_4;
+    case SDLK_BACKSLASH: return VK_OEM_5;
+    case SDLK_RIGHTBRACKET: return VK_OEM_6;
+    case SDLK_QUOTE: return VK_OEM_7;
     default: return 0;
   }
+}
+
+Word SdlBackend::VirtualKeyOf(int sdlKey, int scancode) {
+  if (Word vk = VirtualKey(sdlKey)) return vk;
+  // A layout whose key gives a letter outside ASCII still has the key's place.
+  if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return static_cast<Word>('A' + (scancode - SDL_SCANCODE_A));
+  if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) return static_cast<Word>('1' + (scancode - SDL_SCANCODE_1));
+  if (scancode == SDL_SCANCODE_0) return '0';
+  return 0;
 }
 
 namespace {
@@ -269,7 +316,7 @@ bool SdlBackend::Poll() {
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         TForm* f = FormOf(e.key.windowID);
-        Word vk = VirtualKey(e.key.keysym.sym);
+        Word vk = VirtualKeyOf(e.key.keysym.sym, e.key.keysym.scancode);
         if (!f || !vk) break;
         if (e.type == SDL_KEYDOWN) f->DispatchKeyDown(vk, ShiftOf(e.key.keysym.mod));
         else f->DispatchKeyUp(vk, ShiftOf(e.key.keysym.mod));
@@ -291,6 +338,8 @@ bool SdlBackend::Poll() {
         TForm* f = FormOf(e.button.windowID);
         if (!f) break;
         TShiftState s = ShiftOf(static_cast<Uint16>(SDL_GetModState()));
+        // A press keeps the mouse until its release, even outside the window.
+        SDL_CaptureMouse(e.type == SDL_MOUSEBUTTONDOWN ? SDL_TRUE : SDL_FALSE);
         if (e.type == SDL_MOUSEBUTTONDOWN) f->DispatchMouseDown(ButtonOf(e.button.button), s, e.button.x, e.button.y);
         else f->DispatchMouseUp(ButtonOf(e.button.button), s, e.button.x, e.button.y);
         break;
@@ -339,6 +388,10 @@ void SdlBackend::SetCursor(TCursor cursor) {
     case crNo: id = SDL_SYSTEM_CURSOR_NO; slot = 5; break;
     case crSizeWE: id = SDL_SYSTEM_CURSOR_SIZEWE; slot = 6; break;
     case crSizeNS: id = SDL_SYSTEM_CURSOR_SIZENS; slot = 7; break;
+    case crSizeNESW: id = SDL_SYSTEM_CURSOR_SIZENESW; slot = 8; break;
+    case crSizeNWSE: id = SDL_SYSTEM_CURSOR_SIZENWSE; slot = 9; break;
+    case crSize: id = SDL_SYSTEM_CURSOR_SIZEALL; slot = 10; break;
+    case crAppStart: id = SDL_SYSTEM_CURSOR_WAITARROW; slot = 11; break;
     default: break;
   }
   if (!cursors_[slot]) cursors_[slot] = SDL_CreateSystemCursor(id);

@@ -63,6 +63,10 @@ class SdlBackend : public Backend {
 
   // The platform's key to a virtual key (0: none).
   static Word VirtualKey(int sdlKey);
+  // The same, falling back on the key's place for letters and digits of other layouts.
+  static Word VirtualKeyOf(int sdlKey, int scancode);
+  // The platform's window of a shown form (null: none).
+  SDL_Window* WindowOf(const TForm& form) const;
 
  private:
   TForm* FormOf(std::uint32_t windowId) const;
@@ -71,7 +75,7 @@ class SdlBackend : public Backend {
   std::map<TForm*, SDL_Window*> windows_;
   SdlSound sound_;
   TCursor cursor_ = crDefault;
-  void* cursors_[8] = {};
+  void* cursors_[12] = {};
 };
 
 }  // namespace kalmira
