@@ -205,7 +205,9 @@ void ShowFullSize(benchmark::State& state) {
     screen.image->Free();
     std::vector<unsigned char> bytes;
     data.ReadEntry(index, bytes);
-    screen.image->Picture().Picture().Assign(DecodeJpeg(bytes.data(), bytes.size()));
+    render::Bitmap full;
+    DecodeJpeg(bytes.data(), bytes.size(), {}, full);
+    screen.image->Picture().Picture().Assign(std::move(full));
     screen.image->Picture().Show();
     benchmark::DoNotOptimize(screen.form->RenderFrame().Pixels().data());
   }

@@ -6,6 +6,7 @@ namespace kalmira::host {
 
 void ScreenTrace::Line(const std::string& line) {
   if (!enabled_) return;
+  if (sink_) return sink_(line);
   std::fputs((line + "\n").c_str(), stdout);
   std::fflush(stdout);
 }
@@ -16,7 +17,9 @@ void ScreenTrace::Walk(TControl& c, int formX, int formY, std::set<std::string>&
   // Only what the window library keeps in every copy: names, captions, bounds, children.
   if (!c.AsForm()) {
     const AnsiString cls = c.ClassName();
-    if (!c.Caption().empty() && !c.AsWinControl() && cls != "TSpeedButton") texts.insert(c.Caption().ToUtf8());
+    // Texts are what labels show; buttons carry captions too, but those are not news.
+    const bool label = cls == "TLInfo" || cls.find("Label") != AnsiString::npos;
+    if (label && !c.Caption().empty()) texts.insert(c.Caption().ToUtf8());
     if (!c.Name().empty()) {
       Point o = c.FormOrigin();
       controls.insert(c.Name().ToUtf8() + " " + std::to_string(formX + o.x) + " " + std::to_string(formY + o.y) +

@@ -7,6 +7,7 @@
 //   stored <id>                  a training was stored in the history
 //   closed <caption>             a window went away
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -18,7 +19,9 @@ namespace kalmira::host {
 
 class ScreenTrace {
  public:
-  explicit ScreenTrace(bool enabled) : enabled_(enabled) {}
+  // Lines go to `sink` (by default stdout, flushed at once).
+  explicit ScreenTrace(bool enabled, std::function<void(const std::string&)> sink = {})
+      : enabled_(enabled), sink_(std::move(sink)) {}
   bool Enabled() const { return enabled_; }
   // After a form's frame went to the screen.
   void Presented(TForm& form);
@@ -28,6 +31,7 @@ class ScreenTrace {
  private:
   void Walk(TControl& c, int formX, int formY, std::set<std::string>& texts, std::set<std::string>& controls);
   bool enabled_;
+  std::function<void(const std::string&)> sink_;
   struct Shown {
     std::set<std::string> texts, controls;
   };

@@ -8,8 +8,6 @@
 #include <string_view>
 
 #include "content/spelled_word.h"
-#include "forms/controls.h"
-#include "forms/std_ctrls.h"
 #include "media/event_log.h"
 #include "media/string_manipulator.h"
 #include "platform/exe_folder.h"
@@ -207,6 +205,11 @@ CThisScenario::CThisScenario(const AnsiString& dataFilePath) : DataFile(dataFile
   Random.SeedFromClock();
 }
 
+void CThisScenario::PropertiesFromForm() {
+  if (SettingsPage) SettingsPage->ReadProperties(Settings);
+  WriteLog(kLogName, "Właściwości: "_cp + Settings.SettingsText());
+}
+
 bool CThisScenario::LoadContent() {
   bool ok = LoadList("qel_Kalmira.txt", 0);
   if (ok) ok = LoadList("qel_KalmiraRzecz.txt", 1);
@@ -227,7 +230,13 @@ bool CThisScenario::LoadList(const AnsiString& name, int material) {
   std::vector<Level> table;
   // List numbers of the levels in `table`, for the log.
   std::vector<int> listNumbers;
+  std::vector<int> markerLines;  // and the lines of their POZIOM markers (0: none)
   int markers = 0;
+  auto note = [&](ListNote n) {
+    if (!OnListNote) return;
+    n.material = material;
+    OnListNote(n);
+  };
   std::vector<AnsiString> f;
   AnsiString line;
   int lineNumber = 0;
@@ -237,6 +246,7 @@ bool CThisScenario::LoadList(const AnsiString& name, int material) {
     if (line.size() > kMaxLineLength) {
       // A cut line would shift its fields (they are counted from the end).
       WriteLog(kLogName, listLabel + ": pominięto wiersz "_cp + IntToStr(lineNumber) + " dłuższy niż 998 znaków."_cp);
+      note({.kind = ListNote::kLineTooLong, .line = lineNumber});
       continue;
     }
     f.clear();
@@ -253,16 +263,24 @@ bool CThisScenario::LoadList(const AnsiString& name, int material) {
       table.emplace_back();
       table.back().Items.reserve(room);
       listNumbers.push_back(++markers);
+      markerLines.push_back(lineNumber);
       continue;
     }
     const std::size_t n = f.size();
-    if (n < needed) continue;
+    if (n < needed) {
+      // A line of nothing but its CR is blank, not short.
+      if (n > 1 || !f[0].empty())
+        note({.kind = ListNote::kTooFewWords, .line = lineNumber, .words = n, .needed = needed, .firstWord = f[0].view()});
+      continue;
+    }
 
     if (table.empty()) {
       // Items ahead of the first marker still belong somewhere: they open level 1.
       table.emplace_back();
       listNumbers.push_back(0);
+      markerLines.push_back(0);
       WriteLog(kLogName, listLabel + ": zadania przed pierwszym wierszem POZIOM tworzą poziom 1."_cp);
+      note({.kind = ListNote::kItemsBeforeFirstLevel, .line = lineNumber});
     }
     // Built in place: an item is nine texts, too many to move around.
     CCwKalmira& item = table.back().Items.emplace_back();
@@ -295,6 +313,7 @@ bool CThisScenario::LoadList(const AnsiString& name, int material) {
       kept.push_back(std::move(table[i]));
     } else {
       WriteLog(kLogName, listLabel + ": pominięto pusty poziom (wiersz POZIOM nr "_cp + IntToStr(listNumbers[i]) + ").");
+      note({.kind = ListNote::kEmptyLevel, .line = markerLines[i]});
     }
   }
   if (kept.empty()) WriteLog(kLogName, listLabel + ": brak zadań."_cp);
@@ -308,25 +327,30 @@ void CThisScenario::CheckResources() {
   EntryNames entries(DataFile);
   AnsiString report;
   std::string alt, phrase;
-  for (const auto& table : Levels) {
+  for (std::size_t m = 0; m < Levels.size(); ++m) {
+    const auto& table = Levels[m];
     for (std::size_t li = 0; li < table.size(); ++li) {
       const Level& level = table[li];
       for (int ii = 0; ii < level.Count(); ++ii) {
         const CCwKalmira& item = level.GetItem(ii);
-        auto check = [&](std::string_view name, std::string_view prefix, std::string_view altPrefix) {
+        auto check = [&](std::string_view name, std::string_view prefix, std::string_view altPrefix,
+                         MissingResource::Kind kind) {
           if (entries.Has(name)) return;
           ReplaceAllInto(alt, name, prefix, altPrefix);
           if (entries.Has(alt)) return;
           report += "\nPoziom: " + IntToStr(static_cast<long long>(li) + 1) + "\t" + IntToStr(ii + 1) + ":\t";
           report += std::string_view(alt);
+          if (OnMissingResource)
+            OnMissingResource({kind, static_cast<int>(m), static_cast<int>(li), ii, std::string_view(alt)});
         };
-        check(item.Picture, kPicturePrefix, kPictureAltPrefix);
-        if (!item.SecPicture.empty()) check(item.SecPicture, kPicturePrefix, kPictureAltPrefix);
-        check(item.Sound, kSoundPrefix, kSoundAltPrefix);
+        using R = MissingResource;
+        check(item.Picture, kPicturePrefix, kPictureAltPrefix, R::kPicture);
+        if (!item.SecPicture.empty()) check(item.SecPicture, kPicturePrefix, kPictureAltPrefix, R::kSecondPicture);
+        check(item.Sound, kSoundPrefix, kSoundAltPrefix, R::kSound);
         if (!item.SecSound.empty()) {
-          check(item.SecSound, kSoundPrefix, kSoundAltPrefix);
+          check(item.SecSound, kSoundPrefix, kSoundAltPrefix, R::kSecondSound);
           item.PhraseSoundInto(phrase);
-          check(phrase, kSoundPrefix, kSoundAltPrefix);
+          check(phrase, kSoundPrefix, kSoundAltPrefix, R::kPhraseSound);
         }
       }
     }
@@ -398,16 +422,7 @@ bool CThisScenario::NextItem() {
 }
 
 void CThisScenario::WriteBackToPage() {
-  if (!SettingsPanel) return;
-  // Found by name anywhere on the page; a control of another class is left alone.
-  auto find = [this](const char* name, const char* className) -> TControl* {
-    TControl* c = SettingsPanel->FindControl(name);
-    return c && c->ClassName() == className ? c : nullptr;
-  };
-  const int shown = Settings.Poziom + 1;
-  if (TControl* edit = find("EPoziom", "TEdit")) edit->SetText(IntToStr(shown));
-  if (TControl* upDown = find("UDPoziom", "TUpDown")) static_cast<TUpDown*>(upDown)->SetPosition(shown);
-  if (TControl* tempo = find("CBSzybkosc", "TComboBox")) static_cast<TComboBox*>(tempo)->SetItemIndex(Settings.Szybkosc - 1);
+  if (SettingsPage) SettingsPage->WriteLevelAndTempo(Settings.Poziom + 1, Settings.Szybkosc);
 }
 
 }  // namespace kalmira

@@ -7,10 +7,12 @@
 
 #include "content/aktualne_cw.h"
 #include "content/cw_kalmira.h"
+#include "content/list_notes.h"
 #include "content/poziom.h"
 #include "content/properties.h"
 #include "content/random.h"
 #include "content/results.h"
+#include "content/settings_page_link.h"
 #include "media/resdatfile.h"
 #include "text/ansi_string.h"
 #include "text/datetime.h"
@@ -91,7 +93,18 @@ class CThisScenario : public CBaseScenario {
   int CurrentIndex = 0;
   std::vector<int> UsedItems;  // indices of the current level drawn in this pass
   CRandom Random;
+  // Told each decision about an odd line or level while a list loads, and each name the
+  // resource check does not find (both optional; the log gets them either way).
+  ListNoteObserver OnListNote;
+  MissingResourceObserver OnMissingResource;
 
+  // The settings page that PropertiesFromForm reads and the item draw writes the level
+  // reached and the tempo into; null: the record keeps its values, nothing is written.
+  CSettingsPageLink* SettingsPage = nullptr;
+  void SetSettingsPage(CSettingsPageLink* page) { SettingsPage = page; }
+
+  // The page into the record, then "Właściwości: " and the settings text to the log.
+  void PropertiesFromForm() override;
   bool LoadContent() override;
   bool NextItem() override;
 

@@ -414,6 +414,23 @@ void TKalmiraMainForm::TimerOpoznienieTimer(TObject*) {
   }
 }
 
+TRN_RESULTS TKalmiraMainForm::TrainingSoFar() const {
+  // The training record itself is filled only at the end; the pause shows the answers,
+  // times and levels up to now, summarised as the end will summarise them.
+  TRN_RESULTS soFar = Scenario->Training;
+  std::vector<TRN_RESULTS> blocks = Scenario->LevelBlocks;
+  if (!Scenario->Results.empty()) blocks.push_back(SummarizeBlock(Scenario->Results));
+  for (const TRN_RESULTS& block : blocks) MergeResults(soFar, block);
+  if (!blocks.empty()) {
+    soFar.AvgReaction /= static_cast<float>(blocks.size());
+    soFar.Score /= static_cast<float>(blocks.size());
+  }
+  soFar.LevelStop = Settings().Poziom + 1;
+  soFar.WorkTime = Now() - Scenario->TrainingStart;
+  soFar.PauseTime = Scenario->PauseTotal;
+  return soFar;
+}
+
 void TKalmiraMainForm::TogglePause() {
   CThisCwiczenie& t = Task();
   switch (State()) {
@@ -429,7 +446,7 @@ void TKalmiraMainForm::TogglePause() {
       TRN_RESULTS& record = Scenario->Training;
       record.LevelStart = StartLevel;
       record.LevelStop = Settings().Poziom + 1;
-      SummaryPanel->ShowSummary(record, TrainingTimeShown());
+      SummaryPanel->ShowSummary(TrainingSoFar(), TrainingTimeShown());
       SummaryPanel->BringToFront();
       t.PauseCount += 1;
       t.SavedState = t.State;

@@ -52,6 +52,8 @@ class TKalmiraMainForm : public TForm {
   void SetAnswerButtons(bool visible);
   void EnterTimeUp();
   void TogglePause();
+  // The training record as it would be if the training ended now (for the pause summary).
+  TRN_RESULTS TrainingSoFar() const;
   // The countdown shown on the bar: the training time under an hour, else one hour.
   TDateTime TrainingTimeShown() const;
 

@@ -173,9 +173,16 @@ bool Run(const unsigned char* data, std::size_t size, int areaW, int areaH, Jpeg
   return true;
 }
 
-void CheckInput(const unsigned char* data, std::size_t size) {
-  if (!data || size < 4) throw EJpegError("not a JPEG picture");
-  if (size > 0x7FFFFFFFu) throw EJpegError("picture too large");
+// Bytes no decoder should be handed; the reason, or null.
+const char* BadInput(const unsigned char* data, std::size_t size) {
+  if (!data || size < 4) return "not a JPEG picture";
+  if (size > 0x7FFFFFFFu) return "picture too large";
+  return nullptr;
+}
+
+bool Failed(const char* reason, std::string* why) {
+  if (why) *why = reason;
+  return false;
 }
 
 }  // namespace
@@ -192,36 +199,33 @@ int JpegScaleDenominator(int w, int h, int aw, int ah) {
   return 1;
 }
 
-JpegInfo ReadJpegInfo(const unsigned char* data, std::size_t size) {
-  CheckInput(data, size);
-  JpegInfo info;
+bool ReadJpegInfo(const unsigned char* data, std::size_t size, JpegInfo& info, std::string* why) {
+  info = JpegInfo();
+  if (const char* bad = BadInput(data, size)) return Failed(bad, why);
   char message[JMSG_LENGTH_MAX + 1];
-  if (!Run(data, size, 0, 0, &info, nullptr, message, sizeof message)) throw EJpegError(message);
-  return info;
+  if (!Run(data, size, 0, 0, &info, nullptr, message, sizeof message)) {
+    info = JpegInfo();
+    return Failed(message, why);
+  }
+  return true;
 }
 
-void DecodeJpegInto(const unsigned char* data, std::size_t size, const JpegDecodeOptions& options,
-                    render::Bitmap& out, JpegInfo* info) {
+bool DecodeJpeg(const unsigned char* data, std::size_t size, const JpegDecodeOptions& options, render::Bitmap& out,
+                std::string* why, JpegInfo* info) {
   JpegInfo header;
   Output o;
   o.bitmap = &out;
   o.shrinkToFit = options.shrinkToFit;
   char message[JMSG_LENGTH_MAX + 1];
-  try {
-    CheckInput(data, size);
-    if (!Run(data, size, options.areaWidth, options.areaHeight, &header, &o, message, sizeof message))
-      throw EJpegError(message);
-  } catch (...) {
+  const char* bad = BadInput(data, size);
+  if (!bad && !Run(data, size, options.areaWidth, options.areaHeight, &header, &o, message, sizeof message))
+    bad = message;
+  if (bad) {
     out = render::Bitmap();
-    throw;
+    return Failed(bad, why);
   }
   if (info) *info = header;
-}
-
-render::Bitmap DecodeJpeg(const unsigned char* data, std::size_t size, const JpegDecodeOptions& options) {
-  render::Bitmap out;
-  DecodeJpegInto(data, size, options, out);
-  return out;
+  return true;
 }
 
 }  // namespace kalmira

@@ -99,18 +99,16 @@ void TMyImage::PlaceChildren() {
 
 bool TMyImage::ShowJpeg() {
   const JpegDecodeOptions area = DecodeAreaFor(*picture);
-  try {
-    JpegInfo info;
-    // Into the bitmap shown before this one: same size, same memory, nothing allocated.
-    DecodeJpegInto(jpeg_.data(), jpeg_.size(), {area.areaWidth, area.areaHeight, true}, spare_, &info);
-    picture->Picture().Swap(spare_);
-    jpegWidth_ = info.width;
-    jpegHeight_ = info.height;
-  } catch (const std::exception&) {
+  JpegInfo info;
+  // Into the bitmap shown before this one: same size, same memory, nothing allocated.
+  if (!DecodeJpegForArea(jpeg_.data(), jpeg_.size(), area, spare_, nullptr, &info)) {
     picture->Picture().Clear();
     jpeg_.clear();
     return false;
   }
+  picture->Picture().Swap(spare_);
+  jpegWidth_ = info.width;
+  jpegHeight_ = info.height;
   decodedFor_ = area;
   return true;
 }

@@ -168,6 +168,32 @@ TEST_F(ListLogTest, OddListsAreReportedAndStillLoad) {
             }));
 }
 
+TEST_F(ListLogTest, AnObserverIsToldEachDecisionAsTheListIsRead) {
+  // line 1 item before any POZIOM, 2 blank with CR, 3 short, 4 POZIOM with CR (no marker:
+  // short), 5 a marker followed by none, 6 a marker, 7 too long, 8 an item.
+  AddList("qel_Kalmira.txt", kLine1 + "\r\n\r\na b c\r\nPOZIOM\r\nPOZIOM 2\nPOZIOM 3\n" + Long(1200, kLine1) + "\n" +
+                                 kLine2 + "\n");
+  AddList("qel_KalmiraRzecz.txt", "POZIOM 1\n1 duży dom duzy dom jaki?\n");
+  auto s = MakeScenario();
+  std::vector<std::string> notes;
+  s->OnListNote = [&](const ListNote& n) {
+    notes.push_back(std::to_string(n.material) + ":" + std::to_string(n.line) + ":" + std::to_string(n.kind) + ":" +
+                    std::to_string(n.words) + "/" + std::to_string(n.needed) + ":" + std::string(n.firstWord));
+  };
+  EXPECT_TRUE(s->LoadContent());
+  EXPECT_EQ(notes, (std::vector<std::string>{
+                       "0:1:" + std::to_string(ListNote::kItemsBeforeFirstLevel) + ":0/0:",
+                       "0:3:" + std::to_string(ListNote::kTooFewWords) + ":3/5:a",
+                       "0:4:" + std::to_string(ListNote::kTooFewWords) + ":1/5:POZIOM",
+                       "0:7:" + std::to_string(ListNote::kLineTooLong) + ":0/0:",
+                       "0:5:" + std::to_string(ListNote::kEmptyLevel) + ":0/0:",
+                       "1:2:" + std::to_string(ListNote::kTooFewWords) + ":6/7:1",
+                       "1:1:" + std::to_string(ListNote::kEmptyLevel) + ":0/0:",
+                   }));
+  // The levels are what the notes say: line 1's item, then line 6's level with line 8.
+  EXPECT_EQ(Describe(s->Levels[0]), (Table{{kItem1}, {kItem2}}));
+}
+
 TEST_F(ListLogTest, LoadingAgainReplacesTheTable) {
   AddList("qel_Kalmira.txt", "POZIOM 1\n" + kLine1 + "\n");
   auto s = MakeScenario();
@@ -216,7 +242,21 @@ TEST_F(CheckResourcesTest, ReportsWhatNeitherNameFinds) {
   AddEntry(R"(p:\biały kot.wav)");
   auto s = MakeScenario();
   ASSERT_TRUE(s->LoadContent());
+  std::vector<std::string> told;
+  s->OnMissingResource = [&](const MissingResource& r) {
+    told.push_back(std::to_string(r.material) + " " + std::to_string(r.level) + " " + std::to_string(r.item) + " " +
+                   std::to_string(r.kind) + " " + AnsiString(r.name).ToUtf8());
+  };
   s->CheckResources();
+  using R = MissingResource;
+  EXPECT_EQ(told, (std::vector<std::string>{
+                      "0 0 1 " + std::to_string(R::kSound) + " wav\\przymiotniki\\mały.wav",
+                      "0 0 1 " + std::to_string(R::kSecondSound) + " wav\\przymiotniki\\dom.wav",
+                      "0 0 1 " + std::to_string(R::kPhraseSound) + " wav\\przymiotniki\\mały dom.wav",
+                      "1 0 0 " + std::to_string(R::kPicture) + " fot\\bialy.jpg",
+                      "1 0 0 " + std::to_string(R::kSound) + " wav\\przymiotniki\\biały.wav",
+                      "1 0 0 " + std::to_string(R::kSecondSound) + " wav\\przymiotniki\\kot.wav",
+                  }));
   std::string log = LogText();
   std::string expected =
       "Lista brakujących zasobów:\r\n"

@@ -54,7 +54,7 @@ TEST_F(RoadTest, SupervisedNamingWrongAnswerTickByTick) {
   };
   EXPECT_THAT(seen, ElementsAreArray(expected));
   EXPECT_FALSE(form->Visible());
-  EXPECT_EQ(ElapsedMs(), 36000);
+  EXPECT_EQ(closedAtMs, 36000);
 
   // The question words with their silences at the tick after the item, the signal two
   // ticks after the mark, the phrase when the feedback count reaches 0.

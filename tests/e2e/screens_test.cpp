@@ -28,15 +28,16 @@ TEST_F(ScreensTest, SupervisedTrainingAt1024x768) {
     co_await driver->Until([&] { return form->State() == tsAnswer; }, 30, "the first answer");
     co_await driver->Seconds(2.5);
     ExpectScreen("exercise_adjective_item");
+    driver->PressKey('D');
+    co_await driver->Until([&] { return form->State() == tsFeedback; }, 5, "the feedback");
+    ExpectScreen("exercise_banner_dobrze");
+    co_await driver->Until([&] { return form->State() == tsAnswer; }, 30, "the second answer");
+    // The summary holds the answer recorded so far.
     driver->PressKey(VK_PAUSE);
     co_await driver->Seconds(1.5);
     ExpectScreen("exercise_pause_summary");
     driver->PressKey(VK_PAUSE);
     co_await driver->Seconds(0.5);
-    driver->PressKey('D');
-    co_await driver->Until([&] { return form->State() == tsFeedback; }, 5, "the feedback");
-    ExpectScreen("exercise_banner_dobrze");
-    co_await driver->Until([&] { return form->State() == tsAnswer; }, 30, "the second answer");
     driver->PressKey('Z');
     co_await driver->Until([&] { return form->State() == tsFeedback; }, 5, "the feedback");
     ExpectScreen("exercise_banner_zle");

@@ -154,11 +154,45 @@ void TrainingTest::Train(std::function<TestScript()> script) {
   shownAtMs = driver->NowMs();
   driver->Start(std::move(script));
   form->ShowModal();
+  closedAtMs = ElapsedMs();
+  // A script's last wait may reach past the closing.
+  if (!driver->ScriptsDone()) driver->RunFor(1);
 }
 
 TestDriver::SecondsAwaiter TrainingTest::At(std::int64_t ms) {
   const std::int64_t left = shownAtMs + ms - driver->NowMs();
   return driver->Seconds(left > 0 ? static_cast<double>(left) / 1000.0 : 0.0);
+}
+
+TestDriver::UntilAwaiter TrainingTest::InState(TaskState s, double limitSeconds) {
+  return driver->Until([this, s] { return form->State() == s; }, limitSeconds, TaskStateName(s));
+}
+
+TestScript TrainingTest::Press(Word key) {
+  driver->PressKey(key);
+  co_await driver->Seconds(0.1);
+}
+
+TestScript TrainingTest::Click(const char* name) {
+  EXPECT_TRUE(driver->Click(form, name)) << name << " not shown";
+  co_await driver->Seconds(0.1);
+}
+
+void TrainingTest::TraceTicks() {
+  auto inner = form->TimerSec->OnTimer;
+  form->TimerSec->OnTimer = [this, inner](TObject* sender) {
+    inner(sender);
+    ticks.push_back({ElapsedMs(), form->State(), form->Task().Countdown});
+  };
+}
+
+std::vector<std::pair<TaskState, int>> TrainingTest::TickRuns() const {
+  std::vector<std::pair<TaskState, int>> runs;
+  for (const Tick& t : ticks) {
+    if (runs.empty() || runs.back().first != t.state) runs.emplace_back(t.state, 0);
+    ++runs.back().second;
+  }
+  return runs;
 }
 
 void TrainingTest::RunFor(double seconds) { driver->RunFor(seconds); }

@@ -16,6 +16,10 @@
 #include "media/resdat_writer.h"
 #include "platform/temp_folder.h"
 
+namespace kalmira {
+inline void PrintTo(TaskState s, std::ostream* os) { *os << TaskStateName(s); }
+}  // namespace kalmira
+
 namespace kalmira::testing {
 
 // One sound as the patient heard it: its entry name (UTF-8) and virtual start, in ms from
@@ -101,6 +105,23 @@ class TrainingTest : public ::testing::Test {
   void Train(std::function<TestScript()> script);
   // co_await At(ms): resumes `ms` after the showing (at once when that has passed).
   TestDriver::SecondsAwaiter At(std::int64_t ms);
+  // co_await InState(s): resumes when the task cycle reaches state s.
+  TestDriver::UntilAwaiter InState(TaskState s, double limitSeconds = 60);
+  // co_await Press(key): the key pressed and delivered.
+  TestScript Press(Word key);
+  TestScript Click(const char* name);
+
+  // The state after each tick of the task cycle, with its time.
+  struct Tick {
+    std::int64_t atMs;
+    TaskState state;
+    int countdown;
+  };
+  std::vector<Tick> ticks;
+  // Records `ticks` from now on (after MakeForm).
+  void TraceTicks();
+  // Consecutive ticks that ended in each state, in order: {state, count}.
+  std::vector<std::pair<TaskState, int>> TickRuns() const;
   // Runs the virtual clock; ms since the showing.
   void RunFor(double seconds);
   void RunUntilClosed(double limitSeconds = 4 * 3600);
@@ -122,6 +143,7 @@ class TrainingTest : public ::testing::Test {
   std::unique_ptr<TestDriver> driver;
   TKalmiraMainForm* form = nullptr;
   std::int64_t shownAtMs = 0;
+  std::int64_t closedAtMs = -1;  // when Train's showing ended, ms since the showing
   TDateTime startedAt = 0;
   std::map<std::int64_t, std::string> soundByLength;
 

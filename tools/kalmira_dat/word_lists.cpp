@@ -3,10 +3,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <sstream>
 
 #include "content/scenario.h"
-#include "media/string_manipulator.h"
 #include "platform/exe_folder.h"
 #include "platform/files.h"
 #include "text/cp1250.h"
@@ -16,11 +14,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kLists[2] = {"qel_Kalmira.txt", "qel_KalmiraRzecz.txt"};
-
-bool IsWordList(const AnsiString& name) {
-  const AnsiString lower = name.LowerCase();
-  return lower == AnsiString(kLists[0]).LowerCase() || lower == AnsiString(kLists[1]).LowerCase();
-}
 
 // Strict UTF-8: a Windows-1250 text with Polish letters is never valid UTF-8 by chance
 // (its letters are single bytes from 0x80 up).
@@ -58,47 +51,32 @@ class ScratchExeFolder {
   fs::path path_;
 };
 
-// Lines the loader takes differently from what a therapist probably meant.
-void NoteOddLines(const RESDATFILE& dat, int material, std::vector<std::string>& notes) {
-  memistream in(dat, kLists[material]);
-  std::string line;
-  int lineNo = 0;
-  bool haveLevel = false;
-  const std::size_t need = material == 0 ? 5 : 7;
-  while (std::getline(in.stream, line)) {
-    ++lineNo;
-    std::vector<AnsiString> fields;
-    CStringManipulator::Tokenize(AnsiString(line), " ", fields);
-    if (fields.empty()) continue;
-    const std::string where = std::string(kLists[material]) + ", line " + std::to_string(lineNo) + ": ";
-    if (line.size() > CThisScenario::kMaxLineLength) {
-      notes.push_back(where + "longer than " + std::to_string(CThisScenario::kMaxLineLength) +
-                      " characters, more than the exercise reads as one line; split it");
-      continue;
-    }
-    bool marker = false;
-    for (const auto& f : fields) marker = marker || f == "POZIOM";
-    if (marker) {
-      haveLevel = true;
-      continue;
-    }
-    if (fields.size() == 1 && fields[0] == "POZIOM\r") {
-      notes.push_back(where + "POZIOM alone on a line ending in CR LF does not start a level; write the level's "
-                              "number after it");
-      continue;
-    }
-    bool blank = true;
-    for (const auto& f : fields) blank = blank && (f == "\r");
-    if (blank) continue;
-    if (fields.size() < need) {
-      notes.push_back(where + "fewer than " + std::to_string(need) + " words, the line is not used");
-      continue;
-    }
-    if (!haveLevel) notes.push_back(where + "an item before the first POZIOM");
+// The loader's decision about an odd line, in words for the list's author.
+std::string Explain(const ListNote& n) {
+  const std::string where = std::string(kLists[n.material]) + ", line " + std::to_string(n.line) + ": ";
+  switch (n.kind) {
+    case ListNote::kLineTooLong:
+      return where + "longer than " + std::to_string(CThisScenario::kMaxLineLength) +
+             " characters, more than the exercise reads as one line; split it";
+    case ListNote::kTooFewWords:
+      // A POZIOM that carries its line's CR is no level marker for the loader.
+      if (n.words == 1 && n.firstWord == "POZIOM")
+        return where + "POZIOM alone on a line ending in CR LF does not start a level; write the level's number after it";
+      return where + "fewer than " + std::to_string(n.needed) + " words, the line is not used";
+    case ListNote::kItemsBeforeFirstLevel:
+      return where + "items before the first POZIOM; they form level 1";
+    case ListNote::kEmptyLevel:
+      return where + "POZIOM with no items after it; the level is left out";
   }
+  return where;
 }
 
 }  // namespace
+
+bool IsWordList(const AnsiString& name) {
+  const AnsiString lower = name.LowerCase();
+  return lower == AnsiString(kLists[0]).LowerCase() || lower == AnsiString(kLists[1]).LowerCase();
+}
 
 bool PrepareWordList(const AnsiString& entryName, std::vector<unsigned char>& bytes, std::string& error) {
   if (!IsWordList(entryName)) return true;
@@ -135,48 +113,28 @@ WordListReport CheckWordLists(const std::string& file) {
   if (sc.DataFile.status != 0) return r;  // the directory checks say why
   const bool have[2] = {sc.DataFile.FindEntry(kLists[0]) >= 0, sc.DataFile.FindEntry(kLists[1]) >= 0};
   if (!have[0] && !have[1]) return r;  // not an exercise file: nothing to compare
-  auto present = [&](const AnsiString& name, AnsiString (*alternative)(const AnsiString&)) {
-    return sc.DataFile.FindEntry(name) >= 0 || sc.DataFile.FindEntry(alternative(name)) >= 0;
-  };
+  // What the exercise itself decides, as it reads: no rule of its own here.
+  sc.OnListNote = [&](const ListNote& n) { r.notes.push_back(Explain(n)); };
   for (int m = 0; m < 2; ++m) {
-    if (!have[m]) {
+    if (!sc.LoadList(kLists[m], m))
       r.notes.push_back(std::string("the word list ") + kLists[m] + " is missing: the exercise does not start without it");
-      continue;
-    }
-    sc.LoadList(kLists[m], m);
-    NoteOddLines(sc.DataFile, m, r.notes);
-    const auto& levels = sc.Levels[m];
-    for (std::size_t l = 0; l < levels.size(); ++l) {
-      if (levels[l].Count() == 0) {
-        r.notes.push_back(std::string(kLists[m]) + ", level " + std::to_string(l + 1) + ": no items");
-        continue;
-      }
-      for (int i = 0; i < levels[l].Count(); ++i) {
-        const CCwKalmira& item = levels[l].GetItem(i);
-        // The second word: the noun (adjective with noun) or the word beside the picture.
-        std::string words = item.GetForm(0).ToUtf8();
-        const AnsiString second = m == 1 ? item.GetForm(1) : item.BackDescr.Trim();
-        if (!second.empty()) words += " " + second.ToUtf8();
-        const std::string where = std::string(kLists[m]) + ", level " + std::to_string(l + 1) + ", item " +
-                                  std::to_string(i + 1) + " (" + words + "): ";
-        auto picture = [&](const AnsiString& name) {
-          if (!present(name, AlternativePictureName))
-            r.missing.push_back(where + "no picture \"" + AlternativePictureName(name).ToUtf8() + "\"");
-        };
-        auto sound = [&](const AnsiString& name, const char* what) {
-          if (!present(name, AlternativeSoundName))
-            r.missing.push_back(where + "no " + what + " \"" + AlternativeSoundName(name).ToUtf8() + "\"");
-        };
-        picture(item.Picture);
-        if (!item.SecPicture.empty()) picture(item.SecPicture);
-        sound(item.Sound, "recording");
-        if (!item.SecSound.empty()) {
-          sound(item.SecSound, "recording");
-          sound(item.PhraseSound(), "recording of the phrase");
-        }
-      }
-    }
   }
+  sc.OnMissingResource = [&](const MissingResource& miss) {
+    const CCwKalmira& item = sc.Levels[static_cast<std::size_t>(miss.material)][static_cast<std::size_t>(miss.level)]
+                                 .GetItem(miss.item);
+    // The second word: the noun (adjective with noun) or the word beside the picture.
+    std::string words = item.GetForm(0).ToUtf8();
+    const AnsiString second = miss.material == 1 ? item.GetForm(1) : item.BackDescr.Trim();
+    if (!second.empty()) words += " " + second.ToUtf8();
+    const char* what = miss.kind == MissingResource::kPicture || miss.kind == MissingResource::kSecondPicture
+                           ? "picture"
+                       : miss.kind == MissingResource::kPhraseSound ? "recording of the phrase"
+                                                                    : "recording";
+    r.missing.push_back(std::string(kLists[miss.material]) + ", level " + std::to_string(miss.level + 1) + ", item " +
+                        std::to_string(miss.item + 1) + " (" + words + "): no " + what + " \"" +
+                        AnsiString(miss.name).ToUtf8() + "\"");
+  };
+  sc.CheckResources();
   return r;
 }
 

@@ -1,0 +1,90 @@
+#include "host/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include "forms/backend/headless/test_driver.h"
+#include "host/trace.h"
+#include "host_test_support.h"
+
+namespace kalmira::host {
+namespace {
+
+// What scripts driving the host wait on: labels' texts as they appear, named controls with
+// their place on the screen, windows coming and going.
+TEST(ScreenTrace, ReportsWhatAppearsOnce) {
+  TestDriver d;
+  std::vector<std::string> lines;
+  ScreenTrace trace(true, [&](const std::string& l) { lines.push_back(l); });
+  auto* f = new TForm(&d.App());
+  f->SetBorderStyle(bsNone);
+  f->SetBounds(100, 50, 300, 200);
+  f->SetCaption("Exercise");
+  auto* banner = new TLabel(f);
+  banner->SetParent(f);
+  banner->SetName("Banner");
+  banner->SetAutoSize(false);
+  banner->SetBounds(10, 20, 80, 16);
+  banner->SetCaption("DOBRZE");
+  banner->Hide();
+  auto* button = new TButton(f);
+  button->SetParent(f);
+  button->SetName("PDobrze");
+  button->SetBounds(30, 40, 60, 25);
+  button->SetCaption("DOBRZE");
+  f->Show();
+  trace.Presented(*f);
+  EXPECT_EQ(lines, (std::vector<std::string>{"form Exercise", "control PDobrze 130 90 60 25"}));
+  lines.clear();
+  trace.Presented(*f);
+  EXPECT_TRUE(lines.empty());
+  banner->Show();
+  button->Hide();
+  trace.Presented(*f);
+  EXPECT_EQ(lines, (std::vector<std::string>{"text DOBRZE", "control Banner 110 70 80 16"}));
+  lines.clear();
+  button->Show();  // shown again: reported again
+  trace.Presented(*f);
+  EXPECT_EQ(lines, (std::vector<std::string>{"control PDobrze 130 90 60 25"}));
+  lines.clear();
+  trace.FormGone(*f);
+  EXPECT_EQ(lines, (std::vector<std::string>{"closed Exercise"}));
+  delete f;
+}
+
+TEST(HostWindow, ShowsThePatientsTrainingsAndTakesAnEarlierPatient) {
+  TestDriver d;
+  auto* w = new THostWindow(&d.App());
+  w->SetPatients({"Anna", "Jan"});
+  int changes = 0;
+  w->OnPatientChanged = [&] { ++changes; };
+  int starts = 0;
+  w->OnStart = [&] { ++starts; };
+  w->Show();
+  // Choosing from the list fills the patient field.
+  d.Focus(w->EarlierPatients());
+  d.PressKey(VK_DOWN);
+  d.PressKey(VK_DOWN);
+  EXPECT_EQ(w->Patient(), "Jan");
+  EXPECT_GT(changes, 0);
+  d.Type(w->PatientEdit(), "  Zofia \xA3. ");  // "Zofia Ł." in the window's code page
+  EXPECT_EQ(w->Patient(), "Zofia Ł.");
+  // Enter starts, as the default button.
+  d.PressKey(VK_RETURN);
+  EXPECT_EQ(starts, 1);
+  w->SetStartEnabled(false);
+  d.Click(w->StartButton());
+  EXPECT_EQ(starts, 1);
+
+  std::vector<TrainingRecord> t = {CopyResults(testing::Results(1, 6, 10, 1, 2), "Jan"),
+                                   CopyResults(testing::Results(2, 9, 10, 2, 3), "Jan")};
+  w->ShowTrainings("Jan", t);
+  ASSERT_EQ(w->TrainingList()->Lines().size(), 3u);
+  EXPECT_EQ(w->TrainingList()->Lines()[2].rfind("2026-12-02 09:30", 0), 0u);
+  EXPECT_EQ(w->Progress()->Points().size(), 2u);
+  w->ShowTrainings("Nowy", {});
+  EXPECT_EQ(w->TrainingList()->Lines().back(), "(no trainings yet)");
+  delete w;
+}
+
+}  // namespace
+}  // namespace kalmira::host
