@@ -174,6 +174,39 @@ TEST_F(PainterClip, HugeAndDegenerateInputsDrawNothingOutsideAndReturn) {
   EXPECT_TRUE(e.ClipBounds().Empty());
 }
 
+// Shapes whose rows lie far beyond the range of int, or whose radii dwarf the target: the
+// rows worked on are the clip's (no run over billions of empty rows, no conversion out of
+// range, which the sanitizer build stops on), and the pixels are still right.
+TEST(PainterHugeShapes, RowsBeyondIntRangeAndHugeRadiiCostOnlyWhatTheClipShows) {
+  struct Case {
+    const char* name;
+    std::function<void(Painter&)> draw;
+    Rect full;   // wholly inked
+    Rect reach;  // nothing changes outside (edge rows may blend)
+  } cases[] = {
+      {"an ellipse wholly below", [](Painter& q) { q.FillEllipse(PointF{20, 5e9}, 1e9, 1e9, 0); }, {}, {}},
+      {"an ellipse wholly above", [](Painter& q) { q.FillEllipse(PointF{20, -5e9}, 1e9, 1e9, 0); }, {}, {}},
+      {"a ring around the target",
+       [](Painter& q) { q.FrameEllipse({INT_MIN + 2, INT_MIN + 2, INT_MAX - 2, INT_MAX - 2}, 0, 5); }, {}, {}},
+      {"an ellipse covering it", [](Painter& q) { q.FillEllipse(PointF{32, 24}, 3e9, 3e9, 0); }, {0, 0, 64, 48},
+       {0, 0, 64, 48}},
+      {"a ring whose band crosses it", [](Painter& q) { q.FrameEllipse(PointF{32, 1e5 + 10}, 1e5, 1e5, 0, 20); },
+       {0, 11, 64, 29}, {0, 9, 64, 31}},
+      {"a capsule far below", [](Painter& q) { q.LineF({0, 4e9}, {60, 4.5e9}, 0, 9); }, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bitmap target(64, 48, kWhite);
+    Painter q(target);
+    c.draw(q);
+    EXPECT_EQ(InkIn(target, c.reach).outside, 0);
+    int full = 0;
+    for (int y = c.full.top; y < c.full.bottom; ++y)
+      for (int x = c.full.left; x < c.full.right; ++x) full += target.At(x, y) == ToPixel(0);
+    EXPECT_EQ(full, c.full.Width() * c.full.Height());
+  }
+}
+
 // Random primitives with wild coordinates (run under the sanitizers too): nothing outside the
 // clip changes and nothing reads or writes out of bounds.
 TEST(PainterRobustness, RandomPrimitivesStayInsideTheClip) {
