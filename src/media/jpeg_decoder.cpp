@@ -187,18 +187,6 @@ bool Failed(const char* reason, std::string* why) {
 
 }  // namespace
 
-int JpegScaleDenominator(int w, int h, int aw, int ah) {
-  if (aw <= 0 || ah <= 0 || w <= 0 || h <= 0) return 1;
-  for (int d : {8, 4, 2}) {
-    // The codec rounds scaled sides up.
-    const int sw = (w + d - 1) / d, sh = (h + d - 1) / d;
-    // Shown with proportions kept, the scaled picture is still shrunk (or fits
-    // exactly) as long as one of its sides reaches the area's.
-    if (sw >= aw || sh >= ah) return d;
-  }
-  return 1;
-}
-
 bool ReadJpegInfo(const unsigned char* data, std::size_t size, JpegInfo& info, std::string* why) {
   info = JpegInfo();
   if (const char* bad = BadInput(data, size)) return Failed(bad, why);

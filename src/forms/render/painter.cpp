@@ -229,12 +229,14 @@ void BlendDevice(Bitmap& target, const Rect& r, std::uint32_t pixel, unsigned al
   }
 }
 
-// round(num / den) for den > 0, halves rounded up.
-long long RoundDiv(__int128 num, __int128 den) {
-  const __int128 n = 2 * num + den, d = 2 * den;
-  __int128 q = n / d;
-  if ((n % d != 0) && (n < 0)) --q;
-  return static_cast<long long>(q);
+// round(num / den) for den > 0, halves rounded up: floor(num / den) plus one when the
+// remainder is at least half of den. Nothing is doubled, so no value can overflow (32-bit
+// targets have no 128-bit integer to lean on).
+long long RoundDiv(long long num, long long den) {
+  long long q = num / den, r = num % den;
+  if (r < 0) --q, r += den;
+  if (r >= den - r) ++q;
+  return q;
 }
 
 }  // namespace
