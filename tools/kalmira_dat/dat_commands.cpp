@@ -38,7 +38,7 @@ bool ReadNative(const fs::path& path, std::vector<unsigned char>& bytes) {
 bool WriteNative(const std::string& path, const void* data, std::size_t size) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
-  bool ok = std::fwrite(data, 1, size, f) == size;
+  bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;  // an empty entry may have no buffer
   ok = std::fclose(f) == 0 && ok;
   return ok;
 }
