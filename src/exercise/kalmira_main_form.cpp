@@ -216,8 +216,11 @@ void TKalmiraMainForm::FormShow(TObject*) {
 
 bool TKalmiraMainForm::ReactionClockOnPage() const {
   if (TWinControl* page = Scenario->SettingsPanel) {
-    TControl* c = page->FindControl("CkCzasReakcji");
-    if (c && c->ClassName() == "TCheckBox") return static_cast<TCheckBox*>(c)->Checked();
+    // The page names its controls with the module's prefix.
+    for (const char* name : {"KalmiraCkCzasReakcji", "CkCzasReakcji"}) {
+      TControl* c = page->FindControl(name);
+      if (c && c->ClassName() == "TCheckBox") return static_cast<TCheckBox*>(c)->Checked();
+    }
   }
   // Without the page: a clock exactly when the answer time is limited.
   return Settings().CzasReakcji != kNoTimeLimit;

@@ -95,6 +95,7 @@ void TMyImage::PlaceChildren() {
   frame->SetBounds(0, 0, Width(), Height());
   picture->SetBounds(fw, fw, std::max(0, Width() - 2 * fw), std::max(0, Height() - 2 * fw));
   FollowArea();
+  UpdateFrameFill();
 }
 
 bool TMyImage::ShowJpeg() {
@@ -141,7 +142,16 @@ bool TMyImage::changeColor(const AnsiString& name) {
   return false;
 }
 
+// Under a picture that covers its whole area the frame's fill would only be painted over:
+// the frame then draws its outline alone.
+void TMyImage::UpdateFrameFill() {
+  const Rect area{0, 0, picture->Width(), picture->Height()};
+  const bool covered = picture->Visible() && !picture->Picture().Empty() && picture->DestRect() == area;
+  frame->Brush().SetStyle(covered ? bsClear : bsSolid);
+}
+
 bool TMyImage::LoadJpgFromResDat(const AnsiString& name, RESDATFILE& container) {
+  const FrameFillUpdate update{this};
   picture->Hide();
   jpeg_.clear();
   if (changeColor(name)) return false;
@@ -159,6 +169,7 @@ bool TMyImage::LoadJpgFromResDat(const AnsiString& name, RESDATFILE& container) 
 }
 
 bool TMyImage::LoadFromFile(const AnsiString& path) {
+  const FrameFillUpdate update{this};
   picture->Hide();
   jpeg_.clear();
   if (changeColor(path) || !FileExists(path)) return false;
@@ -172,6 +183,7 @@ void TMyImage::Free() {
   frame->Brush().SetColor(Color());
   picture->Hide();
   jpeg_.clear();
+  UpdateFrameFill();
 }
 
 void TMyImage::OnImageClick(TObject*) { picture->SetTag(1); }

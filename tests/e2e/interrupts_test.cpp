@@ -37,7 +37,8 @@ TEST_F(InterruptsTest, EscapeDuringTheInstructionEndsAfterTheEndMessage) {
   EXPECT_EQ(r.MinReaction, 60.0f);
   EXPECT_EQ(r.UsrBreak, 1);
   EXPECT_EQ(r.Percent, 0.0);
-  EXPECT_THAT(LogLines("Zamknięcie: "), ElementsAre("Zamknięcie: Ekranow=0;CzasPracy=00:00:09;Percent=0;UsrBreak=1;Props=Script=;"));
+  EXPECT_THAT(LogLines("Zamknięcie: "), ElementsAre("Zamknięcie: Ekranow=0;CzasPracy=00:00:09;Percent=0;UsrBreak=1;Props=" + LoggedPageText() + "Script=;"));
+  EXPECT_EQ(Reports()[0].props, PageText());
   EXPECT_THAT(LogLines("Ustawienia: "),
               ElementsAre("Ustawienia: LevelStart=100;LevelStop=0;Correct=0;Incorrect=0;Total=0;TimeExp=0;"));
 }

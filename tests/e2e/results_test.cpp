@@ -107,7 +107,8 @@ TEST_F(ResultsTest, IndependentTrainingRecordFieldByField) {
   EXPECT_EQ(r.PauseTime, 0.0);
   EXPECT_EQ(r.Percent, 0.0);  // two tasks, three needed
   EXPECT_EQ(r.UsrBreak, 0);
-  EXPECT_THAT(LogLines("Zamknięcie: "), ElementsAre("Zamknięcie: Ekranow=2;CzasPracy=00:00:55;Percent=0;UsrBreak=0;Props=Script=;"));
+  EXPECT_THAT(LogLines("Zamknięcie: "), ElementsAre("Zamknięcie: Ekranow=2;CzasPracy=00:00:55;Percent=0;UsrBreak=0;Props=" + LoggedPageText() + "Script=;"));
+  EXPECT_EQ(Reports()[0].props, PageText());
   EXPECT_THAT(LogLines("Ustawienia: "),
               ElementsAre("Ustawienia: LevelStart=1;LevelStop=2;Correct=2;Incorrect=0;Total=2;TimeExp=0;"));
   // The record is reset once the host has had it.

@@ -83,7 +83,8 @@ TEST_F(RoadTest, SupervisedNamingWrongAnswerTickByTick) {
   EXPECT_EQ(r.PauseTime, 0.0);
   EXPECT_EQ(r.Percent, 0.0);
   EXPECT_EQ(r.UsrBreak, 0);
-  EXPECT_THAT(LogLines("Zamknięcie: "), ElementsAre("Zamknięcie: Ekranow=1;CzasPracy=00:00:36;Percent=0;UsrBreak=0;Props=Script=;"));
+  EXPECT_THAT(LogLines("Zamknięcie: "), ElementsAre("Zamknięcie: Ekranow=1;CzasPracy=00:00:36;Percent=0;UsrBreak=0;Props=" + LoggedPageText() + "Script=;"));
+  EXPECT_EQ(Reports()[0].props, PageText());
   EXPECT_THAT(LogLines("Ustawienia: "),
               ElementsAre("Ustawienia: LevelStart=1;LevelStop=1;Correct=0;Incorrect=1;Total=1;TimeExp=0;"));
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "forms/render/raster.h"
 #include "forms/render/scale.h"
@@ -184,13 +185,38 @@ Point Painter::Origin() const {
   return {static_cast<int>(s.ox), static_cast<int>(s.oy)};
 }
 
+void FillPixels(std::uint32_t* dst, std::size_t n, std::uint32_t pixel) {
+#if defined(__GNUC__)
+  // At -O2 a plain loop stays one 32-bit store per pixel, several times slower than the
+  // memory allows; 16-byte stores reach it.
+  typedef std::uint32_t Lanes __attribute__((vector_size(16)));
+  const Lanes v = {pixel, pixel, pixel, pixel};
+  std::size_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    std::memcpy(dst + i, &v, 16);
+    std::memcpy(dst + i + 4, &v, 16);
+    std::memcpy(dst + i + 8, &v, 16);
+    std::memcpy(dst + i + 12, &v, 16);
+  }
+  for (; i + 4 <= n; i += 4) std::memcpy(dst + i, &v, 16);
+  for (; i < n; ++i) dst[i] = pixel;
+#else
+  std::fill_n(dst, n, pixel);
+#endif
+}
+
 namespace {
 
 void FillDevice(Bitmap& target, const Rect& r, std::uint32_t pixel) {
   if (r.Empty()) return;
   std::uint32_t* base = target.Pixels().data();
   const std::size_t stride = static_cast<std::size_t>(target.Width());
-  for (int y = r.top; y < r.bottom; ++y) std::fill_n(base + y * stride + r.left, r.Width(), pixel);
+  const std::size_t w = static_cast<std::size_t>(r.Width());
+  if (w == stride) {  // whole rows: one run
+    FillPixels(base + r.top * stride, w * static_cast<std::size_t>(r.Height()), pixel);
+    return;
+  }
+  for (int y = r.top; y < r.bottom; ++y) FillPixels(base + y * stride + r.left, w, pixel);
 }
 
 void BlendDevice(Bitmap& target, const Rect& r, std::uint32_t pixel, unsigned alpha) {

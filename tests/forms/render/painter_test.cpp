@@ -67,6 +67,17 @@ TEST(FontSpecTest, SizeAndHeightFollowNinetySixDpi) {
   EXPECT_LT(f.Size(), 0);
 }
 
+// The wide-store fill: every length and alignment writes exactly its run.
+TEST(FillPixelsTest, WritesExactlyTheRunAtEveryLengthAndAlignment) {
+  for (std::size_t offset = 0; offset < 4; ++offset)
+    for (std::size_t n = 0; n <= 40; ++n) {
+      std::vector<std::uint32_t> buf(48, 1u);
+      FillPixels(buf.data() + offset, n, 0xFFA4D27Du);
+      for (std::size_t i = 0; i < buf.size(); ++i)
+        ASSERT_EQ(buf[i], i >= offset && i < offset + n ? 0xFFA4D27Du : 1u) << offset << " " << n << " " << i;
+    }
+}
+
 class PainterClip : public ::testing::Test {
  protected:
   Bitmap target{40, 30, kWhite};
