@@ -58,7 +58,7 @@ void TrainingTest::TearDown() {
   form = nullptr;
   delete page;
   page = nullptr;
-  EXPECT_TRUE(driver->NoFormsLeft());
+  if (driver) EXPECT_TRUE(driver->NoFormsLeft());
   driver.reset();
   SetExeFolderOverride("");
 }

@@ -153,9 +153,11 @@ class TrainingTest : public ::testing::Test {
   TDateTime startedAt = 0;
   std::map<std::int64_t, std::string> soundByLength;
 
+  // The host's callback: keeps a copy of each record in Reports().
+  static void Callback(TRN_RESULTS* r);
+
  private:
   void AddSound(ResDatWriter& w, const std::string& utf8Name, int ms);
-  static void Callback(TRN_RESULTS* r);
 };
 
 // Expected screens at given moments: a step of a road.
