@@ -184,9 +184,12 @@ TEST_F(CppHost, EmbeddedPageSettingsReachTwoWholeTrainingsAndTheHostIsUntouchedA
   EXPECT_EQ(exer->ClassName(), "TKalmiraMainForm");
   EXPECT_EQ(propForm->ClassName(), "TKalmiraPanelForm");
   EXPECT_EQ(panel->ClassName(), "TPanel");
-  // The settings form is the host application's, on its list of forms; the exercise
-  // window runs on the host's loop too.
+  // The settings form is the host application's, the exercise window the module's own;
+  // both are on the host application's list of forms and run on its loop.
   EXPECT_EQ(propForm->Owner(), app);
+  ASSERT_NE(exer->Owner(), nullptr);
+  EXPECT_NE(exer->Owner(), app);
+  EXPECT_EQ(exer->Owner()->ClassName(), "TApplication");
   const auto& forms = app->Forms();
   EXPECT_NE(std::find(forms.begin(), forms.end(), propForm), forms.end());
   EXPECT_NE(std::find(forms.begin(), forms.end(), exer), forms.end());
