@@ -1,5 +1,6 @@
 #include "media/jpeg_decoder.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -90,7 +91,8 @@ struct Output {
   render::Bitmap* bitmap = nullptr;
   bool shrinkToFit = false;
   std::optional<RowShrinker> shrink;
-  std::vector<std::uint32_t> row;  // one decoded row on its way to the shrinker
+  std::vector<std::uint32_t> rows;  // decoded rows on their way to the shrinker
+  int batch = 0;                    // how many of them it holds
 };
 
 // The bitmap at its final size (its memory reused when it has that size already) and the
@@ -104,7 +106,10 @@ bool BeginOutput(Output& o, int w, int h, int areaW, int areaH) noexcept {
     }
     if (o.bitmap->Width() != fw || o.bitmap->Height() != fh) o.bitmap->Resize(fw, fh, 0xFF000000u);
     if (fw != w || fh != h) {
-      o.row.resize(static_cast<std::size_t>(w));
+      // A batch of rows at a time: the codec and the shrinker then take turns at the
+      // cache less often (about 16 KB of rows).
+      o.batch = std::max(1, 4096 / w);
+      o.rows.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(o.batch));
       o.shrink.emplace(w, h, *o.bitmap);
     }
     return true;
@@ -163,10 +168,19 @@ bool Run(const unsigned char* data, std::size_t size, int areaW, int areaH, Jpeg
   RowShrinker* shrink = out->shrink ? &*out->shrink : nullptr;
   while (cinfo.output_scanline < cinfo.output_height) {
     const int y = static_cast<int>(cinfo.output_scanline);
-    JSAMPROW row = reinterpret_cast<JSAMPROW>(shrink ? out->row.data() : out->bitmap->Row(y));
-    if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) Fail(reinterpret_cast<j_common_ptr>(&cinfo), "picture ends early");
-    if (cmyk) CmykRowToRgba(row, w, cinfo.saw_Adobe_marker != 0);
-    if (shrink) shrink->Push(out->row.data());
+    if (!shrink) {
+      JSAMPROW row = reinterpret_cast<JSAMPROW>(out->bitmap->Row(y));
+      if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) Fail(reinterpret_cast<j_common_ptr>(&cinfo), "picture ends early");
+      if (cmyk) CmykRowToRgba(row, w, cinfo.saw_Adobe_marker != 0);
+      continue;
+    }
+    const int n = std::min(out->batch, h - y);
+    for (int k = 0; k < n; ++k) {
+      JSAMPROW row = reinterpret_cast<JSAMPROW>(out->rows.data() + static_cast<std::size_t>(k) * w);
+      if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) Fail(reinterpret_cast<j_common_ptr>(&cinfo), "picture ends early");
+      if (cmyk) CmykRowToRgba(row, w, cinfo.saw_Adobe_marker != 0);
+    }
+    for (int k = 0; k < n; ++k) shrink->Push(out->rows.data() + static_cast<std::size_t>(k) * w);
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);

@@ -1,7 +1,5 @@
 #include "module/module_state.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -9,9 +7,9 @@
 #include <string>
 
 #include "exercise/kalmira_main_form.h"
-#include "forms/backend/sdl/sdl_backend.h"
 #include "forms/dialogs.h"
 #include "forms/form.h"
+#include "module/own_backend.h"
 #include "settings_page/kalmira_panel_form.h"
 
 namespace kalmira {
@@ -32,15 +30,13 @@ void CModule::InstallHostObjects(TApplication* application, TScreen* screen) {
 
 bool CModule::StartOwnApplication() {
   if (ownBackend_) return display_;
-  auto sdl = std::make_unique<SdlBackend>();
-  display_ = sdl->Ok();
+  std::unique_ptr<Backend> backend = MakeOwnBackend(noDisplayReason_);
+  display_ = backend != nullptr;
   // Message boxes of our own application carry the module's name.
   Application->SetTitle("Kalmira");
   if (display_) {
     ownBackend_ = true;
-    Application->SetBackend(std::move(sdl));
-  } else {
-    noDisplayReason_ = SDL_GetError();
+    Application->SetBackend(std::move(backend));
   }
   return display_;
 }

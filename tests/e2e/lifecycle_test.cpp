@@ -50,6 +50,21 @@ TEST_F(LifecycleTest, ResizeKeepsTheBarAtTheBottom) {
   EXPECT_THAT(bar, ::testing::ElementsAre(525, 800, 75, 800, 600));
 }
 
+// The application goes (a host quitting) while a training runs: it frees the bar it owns,
+// then the window, which must not free the bar again.
+TEST_F(LifecycleTest, ApplicationGoneDuringATraining) {
+  MakeForm();
+  Configure({});
+  Show();
+  RunFor(15);
+  ASSERT_NE(form->ControlBar, nullptr);
+  driver->OnFailure = [](const std::string&) {};  // the window is left on purpose
+  form = nullptr;
+  page = nullptr;
+  driver.reset();
+  EXPECT_TRUE(Reports().empty());
+}
+
 #ifdef KALMIRA_DEMO_DAT
 // The demo content, as generated: 30 minutes of supervised naming by a patient who
 // answers three of four right; every picture shown decodes, every sound named plays.
