@@ -13,6 +13,9 @@ if [ ! -f "$prefix/system.reg" ]; then
     flock 9
     if [ ! -f "$prefix/system.reg" ]; then
       wineboot --init </dev/null >/dev/null 2>&1 || true
+      # Xvfb has no window manager: unmanaged windows need no answer from one (Wine
+      # otherwise waits two seconds for each window it unmaps).
+      wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f </dev/null >/dev/null 2>&1 || true
       wineserver -w || true
     fi
   ) 9>"$prefix.lock"

@@ -14,7 +14,12 @@ using kalmira::Module;
 using kalmira::TApplication;
 using kalmira::TScreen;
 
+#ifdef _WIN32
+// The DLL exports them by name from exports.def, under the exact names; nothing else.
+#define KALMIRA_ENTRY(placeholder)
+#else
 #define KALMIRA_ENTRY(placeholder) __asm__(placeholder) __attribute__((visibility("default"), used))
+#endif
 
 extern "C" {
 

@@ -1,7 +1,5 @@
 #include "module/module_state.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -9,9 +7,9 @@
 #include <string>
 
 #include "exercise/kalmira_main_form.h"
-#include "forms/backend/sdl/sdl_backend.h"
 #include "forms/dialogs.h"
 #include "forms/form.h"
+#include "module/own_backend.h"
 #include "settings_page/kalmira_panel_form.h"
 
 namespace kalmira {
@@ -32,15 +30,13 @@ void CModule::InstallHostObjects(TApplication* application, TScreen* screen) {
 
 bool CModule::StartOwnApplication() {
   if (ownBackend_) return display_;
-  auto sdl = std::make_unique<SdlBackend>();
-  display_ = sdl->Ok();
+  std::unique_ptr<Backend> backend = MakeOwnBackend(noDisplayReason_);
+  display_ = backend != nullptr;
   // Message boxes of our own application carry the module's name.
   Application->SetTitle("Kalmira");
   if (display_) {
     ownBackend_ = true;
-    Application->SetBackend(std::move(sdl));
-  } else {
-    noDisplayReason_ = SDL_GetError();
+    Application->SetBackend(std::move(backend));
   }
   return display_;
 }
@@ -133,13 +129,16 @@ int CModule::ShowExerForm(int value1, int value2) {
     scenario.Training.HostValue1 = value1;
     scenario.Training.HostValue2 = value2;
     scenario.SetVersionText(" (wersja z dn. 2006-08-24)");
-    // The page the training reads, writes the level back into and reports as Props.
-    if (TKalmiraPanelForm* page = settingsForm_ && !settingsAlive_.expired() ? settingsForm_ : nullptr) {
-      page->ConnectScenario(scenario);
+    // The page the training reads, writes the level back into and reports as Props. A
+    // page whose panel went with a host window is left alone: the training keeps the
+    // settings it last read.
+    TWinControl* panel = Panel();
+    if (panel) {
+      settingsForm_->ConnectScenario(scenario);
     } else {
       scenario.SetSettingsPage(nullptr);
     }
-    scenario.SetSettingsPanel(Panel());
+    scenario.SetSettingsPanel(panel);
     if (exerForm_->ContentFailed) {
       MessageDlg("Kalmira:\nBłąd ładowania danych tekstowych."_cp, mtError, mbCancel);
       return -1;

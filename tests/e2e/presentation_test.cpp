@@ -76,6 +76,27 @@ INSTANTIATE_TEST_SUITE_P(
                  Join(Said({"jaki.wav", "p:\\duży.wav", "co.wav", "p:\\kot.wav"}), {"p:\\duży.wav", "p:\\kot.wav"})}),
     [](const ::testing::TestParamInfo<ModeCase>& i) { return i.param.name; });
 
+// Without the correct presentation the banner still says what was right, in silence.
+TEST_F(PresentationTest, NoCorrectPresentationStillShowsItsBanner) {
+  MakeForm();
+  TrainingSettings s;
+  s.correctPresentation = false;
+  Configure(s);
+  bool bannerShown = false;
+  std::size_t heardBefore = 0, heardAfter = 0;
+  Train([&]() -> TestScript {
+    co_await InState(tsAnswer);
+    co_await Press('Z');
+    co_await InState(tsFeedback);
+    heardBefore = Heard().size();  // the signal of the wrong answer
+    co_await driver->Until([&] { return Screen().banner == "PRAWIDŁOWE WYKONANIE"; }, 10, "the correct answer");
+    bannerShown = true;
+    heardAfter = Heard().size();
+  });
+  EXPECT_TRUE(bannerShown);
+  EXPECT_EQ(heardAfter, heardBefore);
+}
+
 // Space replays the words while presentations are left: two of two, then nothing.
 TEST_F(PresentationTest, SpaceReplaysUpToTheLimit) {
   MakeForm();

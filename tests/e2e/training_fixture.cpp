@@ -206,8 +206,10 @@ TestScript TrainingTest::Click(const char* name) {
 void TrainingTest::TraceTicks() {
   auto inner = form->TimerSec->OnTimer;
   form->TimerSec->OnTimer = [this, inner](TObject* sender) {
+    const std::int64_t at = ElapsedMs();  // a blocking sound in the tick moves the clock on
     inner(sender);
-    ticks.push_back({ElapsedMs(), form->State(), form->Task().Countdown});
+    ticks.push_back({at, form->State(), form->Task().Countdown});
+    tickScreens.emplace_back(at, Screen());
   };
 }
 

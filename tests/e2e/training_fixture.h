@@ -123,6 +123,8 @@ class TrainingTest : public ::testing::Test {
     int countdown;
   };
   std::vector<Tick> ticks;
+  // The screen after each tick, with the tick's time.
+  std::vector<std::pair<std::int64_t, ScreenState>> tickScreens;
   // Records `ticks` from now on (after MakeForm).
   void TraceTicks();
   // Consecutive ticks that ended in each state, in order: {state, count}.

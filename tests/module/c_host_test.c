@@ -280,6 +280,12 @@ static void CycleWithoutDisplay(const Module* m) {
   m->FinalizeScriptForms(); /* the second call does nothing */
   CHECK(NoWindows(m));
   CHECK(m->ShowExerForm(7, 8) == -1);
+
+  /* A host may start over without unloading. */
+  CHECK(m->InitializeScriptForms(NULL, NULL) == 0);
+  CHECK(BothWindows(m));
+  m->FinalizeScriptForms();
+  CHECK(NoWindows(m));
 }
 
 /* Runs in a copy of this program in a folder without a data file. */

@@ -184,9 +184,12 @@ TEST_F(CppHost, EmbeddedPageSettingsReachTwoWholeTrainingsAndTheHostIsUntouchedA
   EXPECT_EQ(exer->ClassName(), "TKalmiraMainForm");
   EXPECT_EQ(propForm->ClassName(), "TKalmiraPanelForm");
   EXPECT_EQ(panel->ClassName(), "TPanel");
-  // The settings form is the host application's, on its list of forms; the exercise
-  // window runs on the host's loop too.
+  // The settings form is the host application's, the exercise window the module's own;
+  // both are on the host application's list of forms and run on its loop.
   EXPECT_EQ(propForm->Owner(), app);
+  ASSERT_NE(exer->Owner(), nullptr);
+  EXPECT_NE(exer->Owner(), app);
+  EXPECT_EQ(exer->Owner()->ClassName(), "TApplication");
   const auto& forms = app->Forms();
   EXPECT_NE(std::find(forms.begin(), forms.end(), propForm), forms.end());
   EXPECT_NE(std::find(forms.begin(), forms.end(), exer), forms.end());
@@ -261,6 +264,25 @@ TEST_F(CppHost, FinalizeFromInsideTheCallbackWaitsForTheTrainingToEnd) {
   EXPECT_EQ(module.PropForm(), nullptr);
   EXPECT_EQ(module.Show(5, 6), -1);
   g_finalizeFromCallback = nullptr;
+}
+
+TEST_F(CppHost, APanelThatWentWithAHostWindowIsNoLongerHandedOutOrRead) {
+  ASSERT_EQ(module.Initialize(&d.App(), Screen), 0);
+  module.SetCallback(OnResults);
+  auto* other = new TForm(&d.App());
+  other->SetBounds(0, 0, 700, 500);
+  static_cast<TWinControl*>(module.Panel())->SetParent(other);
+  other->Show();
+  d.RunFor(1);
+  delete other;  // without giving the panel back first
+  EXPECT_EQ(module.Panel(), nullptr);
+  EXPECT_NE(module.PropForm(), nullptr);
+
+  d.Start([this] { return EscapeAtOnce(); });
+  EXPECT_EQ(module.Show(3, 4), 0);
+  ASSERT_EQ(g_reports.size(), 1u);
+  EXPECT_EQ(g_reports[0].record.HostValue1, 3);
+  EXPECT_EQ(g_reports[0].props, "");
 }
 
 // The module reads the data file beside the host's executable, so this case runs in a
