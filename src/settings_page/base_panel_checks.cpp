@@ -135,6 +135,10 @@ void CBasePanelCont::KeepUpperAboveLower(TObject*, TUDBtnType) {
 void CBasePanelCont::FinishPendingEntry() {
   TEdit* field = editing_;
   if (!field) return;
+  if (!PageAlive()) {
+    editing_ = nullptr;
+    return;
+  }
   if (field == EPoziomWyzszy) CheckUpperThreshold(field);
   else if (field == EPoziomNizszy) CheckLowerThreshold(field);
   else CheckNumberField(field);

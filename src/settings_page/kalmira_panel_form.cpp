@@ -32,7 +32,7 @@ TKalmiraPanelForm::TKalmiraPanelForm(TComponent* owner) : CThisPanelCont(owner) 
 }
 
 void TKalmiraPanelForm::ConnectScenario(CThisScenario& scenario) {
-  scenario.SetSettingsPanel(Panel_Kalmira);
+  scenario.SetSettingsPanel(PageAlive() ? Panel_Kalmira : nullptr);
   scenario.SetSettingsPage(this);
   scenario.ParameterText = [](TWinControl* panel) { return PageParameterText(panel); };
 }

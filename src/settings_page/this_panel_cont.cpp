@@ -159,7 +159,7 @@ void CThisPanelCont::OnRepetitionChosen(TObject*) { EnablePresentations(false); 
 // ---- the scenario's view of the page ------------------------------------------------
 
 void CThisPanelCont::ReadProperties(CThisProperties& s) {
-  if (!CkCzasReakcji || !RBNazywanie) return;  // not built: nothing to read
+  if (!CkCzasReakcji || !RBNazywanie || !PageAlive()) return;  // not built or gone: nothing to read
   FinishPendingEntry();
   // Numbers in page order; the first unreadable one stops the reading there.
   struct Number {
@@ -211,6 +211,7 @@ void CThisPanelCont::ReadProperties(CThisProperties& s) {
 }
 
 void CThisPanelCont::WriteLevelAndTempo(int shownLevel, int tempo) {
+  if (!PageAlive()) return;
   if (EPoziom) EPoziom->SetText(IntToStr(shownLevel));
   // The spinner keeps to its range and writes what it holds into the field.
   if (UDPoziom) UDPoziom->SetPosition(shownLevel);
