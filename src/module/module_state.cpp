@@ -62,6 +62,7 @@ int CModule::Initialize(TApplication* application, TScreen* screen) {
   if (exerForm_ || settingsForm_ || state_ != State::Loaded) return -1;
   try {
     InstallHostObjects(application, screen);
+    ReadPlatformSettings();
     if (ownApplication_) StartOwnApplication();
     state_ = State::Ready;
     CreateWindows();

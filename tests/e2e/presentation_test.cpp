@@ -189,6 +189,24 @@ TEST_F(PresentationTest, LayoutAt1024x768) {
   }
 }
 
+// The written forms follow the caption hints.
+TEST_F(PresentationTest, CaptionsFollowTheHints) {
+  MakeForm();
+  TrainingSettings s;
+  s.material = 1;
+  s.captionAdjective = false;
+  Configure(s);
+  std::vector<bool> shown;
+  Train([&]() -> TestScript {
+    co_await InState(tsAnswer);
+    shown = {form->LabelPrzymiotnik->Visible(), form->LabelRzeczownik->Visible()};
+    co_await Press(VK_ESCAPE);
+    co_await Press(VK_ESCAPE);
+  });
+  EXPECT_THAT(shown, ElementsAre(false, true));
+  EXPECT_EQ(form->LabelRzeczownik->Caption(), AnsiString("kot"));
+}
+
 TEST_F(PresentationTest, BarAlongTheBottom) {
   MakeForm();
   Configure({});
