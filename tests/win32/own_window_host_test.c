@@ -112,7 +112,16 @@ int main(void) {
   CHECK(last.UsrBreak == 1);
   Finalize();
   CHECK(ExerForm() == NULL);
-  FreeLibrary(h);
+  {
+    /* Unloading takes the module's window class along: a class left behind would point
+     * at the unloaded code when the host loads the module again. */
+    WNDCLASSEXA wc;
+    memset(&wc, 0, sizeof wc);
+    wc.cbSize = sizeof wc;
+    CHECK(GetClassInfoExA(h, "KalmiraForm", &wc));
+    FreeLibrary(h);
+    CHECK(!GetClassInfoExA(h, "KalmiraForm", &wc));
+  }
   if (failures) fprintf(stderr, "%d check(s) failed\n", failures);
   else printf("a training on the module's own window, ended by Escape\n");
   return failures ? 1 : 0;
