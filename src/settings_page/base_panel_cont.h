@@ -45,7 +45,8 @@ class CBasePanelCont : public TForm {
 
   // The numeric field being edited (focus entered, not yet left) gets its entry check
   // now, as if the focus had left it: whoever reads the page sees only checked values.
-  void FinishPendingEntry();
+  // False when the page is gone, before or while its message was shown.
+  bool FinishPendingEntry();
 
   // ---- basic settings ----
   TPanel* PUstawieniaPodstawowe = nullptr;

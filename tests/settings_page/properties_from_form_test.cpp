@@ -194,9 +194,8 @@ TEST_F(ScenarioPageTest, AHostThatDestroysItsWindowTakesThePageWithIt) {
   page->Panel_Kalmira->SetParent(host);
   host->Show();
   d->Type(page->EPoziom, "5");  // still being edited when the window goes
-  delete host;
+  delete host;  // the scenario was connected before
 
-  page->ConnectScenario(*s);
   s->Settings.Poziom = 8;
   s->PropertiesFromForm();  // nothing left to read: the record keeps what it had
   EXPECT_EQ(s->Settings.Poziom, 8);
@@ -204,6 +203,9 @@ TEST_F(ScenarioPageTest, AHostThatDestroysItsWindowTakesThePageWithIt) {
   ASSERT_FALSE(LogMessages().empty());
   EXPECT_EQ(LogMessages().back().rfind("Właściwości: Poziom=9;", 0), 0u) << LogMessages().back();
   page->WriteLevelAndTempo(3, 3);
+  s->SummarizeTraining();
+  EXPECT_EQ(s->Training.Props, nullptr);
+  page->ConnectScenario(*s);
   s->SummarizeTraining();
   EXPECT_EQ(s->Training.Props, nullptr);
   // The dialog is left with its buttons, and they still answer.
