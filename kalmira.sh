@@ -14,6 +14,7 @@ PACKAGES=(
   libfreetype-dev libjpeg62-turbo-dev libzip-dev libsdl2-dev libstb-dev
   fonts-liberation2 espeak-ng sox xvfb xdotool
   libsqlite3-dev imagemagick
+  g++-mingw-w64-i686-posix binutils-mingw-w64-i686 googletest wine wine32
 )
 
 log() { printf '\n== %s\n' "$*"; }
@@ -27,6 +28,10 @@ ensure_packages() {
   log "installing: ${missing[*]}"
   local sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  # wine32 comes from Debian's i386 architecture.
+  if printf '%s\n' "${missing[@]}" | grep -qx wine32 && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $sudo dpkg --add-architecture i386
+  fi
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
 }
@@ -76,6 +81,24 @@ run_ctest() {
   return "$rc"
 }
 
+# The 32-bit Windows build: cross-built, its tests run under Wine in a prefix of the
+# build tree's own (cmake/wine-run.sh), on one Xvfb display for the whole run.
+run_win32_tests() {
+  local start=$SECONDS rc=0
+  build win32 || return 1
+  log "tests: win32 (Wine)"
+  local display=":$((100 + RANDOM % 800))" xvfb
+  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
+  xvfb=$!
+  sleep 1
+  KALMIRA_WINE_DISPLAY=$display run_ctest win32 || rc=1
+  WINEPREFIX="$PWD/build/win32/wineprefix" wineserver -k >/dev/null 2>&1 || true
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+  echo "windows build and tests took $((SECONDS - start)) s"
+  return $rc
+}
+
 cmd_test() {
   ensure_packages
   build default
@@ -86,6 +109,7 @@ cmd_test() {
   run_ctest default || rc=1
   log "tests: asan"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest asan || rc=1
+  run_win32_tests || rc=1
   if [ $rc -eq 0 ]; then
     build fuzz --target fuzz_all
     run_fuzzers || rc=1

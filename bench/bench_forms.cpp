@@ -1,9 +1,14 @@
 // bench-links: kalmira_headless
 // Frame rendering of an exercise-like screen: a 1920x1080 form with a scaled picture, two
-// large text lines and a bar of buttons. Goals: a full frame within 4 ms; repainting one
-// invalidated button at least 20 times cheaper than the full frame.
+// large text lines and a bar of buttons. Goals: a full frame within 4 ms and within 2x of
+// copying one frame; a full-screen fill within 1.5x of a plain fill of the same buffer;
+// repainting one invalidated button at least 20 times cheaper than the full frame. The
+// ratios are measured in the same run, side by side, so the machine's speed cancels out.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -90,6 +95,75 @@ void BM_OneButtonRepaint(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OneButtonRepaint)->Unit(benchmark::kMicrosecond);
+
+// Times a and b alternately, `rounds` each, and returns (mean a, mean b) in seconds.
+template <class A, class B>
+std::pair<double, double> SideBySide(int rounds, A a, B b) {
+  using Clock = std::chrono::steady_clock;
+  double ta = 0, tb = 0;
+  for (int i = 0; i < rounds; ++i) {
+    auto t0 = Clock::now();
+    a();
+    auto t1 = Clock::now();
+    b();
+    auto t2 = Clock::now();
+    ta += std::chrono::duration<double>(t1 - t0).count();
+    tb += std::chrono::duration<double>(t2 - t1).count();
+  }
+  return {ta / rounds, tb / rounds};
+}
+
+// The painter's fill of the whole 1920x1080 frame against a plain fill of the same buffer.
+void BM_Fill1080VsPlainFill(benchmark::State& state) {
+  render::Bitmap frame(1920, 1080);
+  const TColor colour = 10801789;  // the exercise window's colour: four different bytes
+  const std::uint32_t pixel = render::ToPixel(colour);
+  std::uint32_t* px = frame.Pixels().data();
+  const std::size_t n = frame.Pixels().size();
+  double fill = 0, plain = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    auto [f, p] = SideBySide(
+        8,
+        [&] {
+          render::Painter painter(frame);
+          painter.FillRect({0, 0, 1920, 1080}, colour);
+          benchmark::DoNotOptimize(px[n / 2]);
+        },
+        [&] {
+          std::memset(px, 0x7d, n * 4);
+          benchmark::ClobberMemory();
+        });
+    fill += f, plain += p, ++runs;
+  }
+  state.counters["fill_ms"] = fill / runs * 1e3;
+  state.counters["plain_fill_ms"] = plain / runs * 1e3;
+  state.counters["ratio"] = fill / plain;  // goal: at most 1.5
+}
+BENCHMARK(BM_Fill1080VsPlainFill)->Unit(benchmark::kMillisecond);
+
+// The whole exercise-like frame against copying one frame of the same size.
+void BM_FullFrame1080VsCopy(benchmark::State& state) {
+  Screen1080 s;
+  const render::Bitmap& shown = s.form->RenderFull();
+  std::vector<std::uint32_t> copy(shown.Pixels().size());
+  double frame = 0, plain = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    auto [f, c] = SideBySide(
+        8,
+        [&] { benchmark::DoNotOptimize(s.form->RenderFull().Row(0)); },
+        [&] {
+          std::memcpy(copy.data(), shown.Pixels().data(), copy.size() * sizeof(std::uint32_t));
+          benchmark::ClobberMemory();
+        });
+    frame += f, plain += c, ++runs;
+  }
+  state.counters["frame_ms"] = frame / runs * 1e3;
+  state.counters["copy_ms"] = plain / runs * 1e3;
+  state.counters["ratio"] = frame / plain;  // goal: at most 2
+}
+BENCHMARK(BM_FullFrame1080VsCopy)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -10,6 +10,9 @@
 //                  (goals: within 1.15x for the photo-like picture, 1.3x for the drawn one)
 //   At the end the run prints those ratios and, for the drawn picture, ShowFullSize /
 //   ShowScaled (goal 3x; a grainy photo's entropy decoding no scaling shortens).
+//   DecodedOverCodec/g  decoding for the area against the codec alone, in turn ("ratio"):
+//                  the shrink's share without the painting
+//   Shrink         the final shrink alone, 800 x 800 to 640 x 640
 //   ClockStep      the clock from state 60 to 59 and from 59 to 58; tile_reads counts the
 //                  bitmaps read from the data file per step
 // bench-links: kalmira_screen kalmira_media kalmira_headless JPEG::JPEG
@@ -36,6 +39,8 @@
 #include "media/jpeg_decoder.h"
 #include "media/picture_fixtures.h"
 #include "media/my_image.h"
+#include "media/picture_loader.h"
+#include "media/picture_shrink.h"
 #include "media/resdat_writer.h"
 #include "media/resdatfile.h"
 #include "platform/files.h"
@@ -205,7 +210,9 @@ void ShowFullSize(benchmark::State& state) {
     screen.image->Free();
     std::vector<unsigned char> bytes;
     data.ReadEntry(index, bytes);
-    screen.image->Picture().Picture().Assign(DecodeJpeg(bytes.data(), bytes.size()));
+    render::Bitmap full;
+    DecodeJpeg(bytes.data(), bytes.size(), {}, full);
+    screen.image->Picture().Picture().Assign(std::move(full));
     screen.image->Picture().Show();
     benchmark::DoNotOptimize(screen.form->RenderFrame().Pixels().data());
   }
@@ -213,6 +220,37 @@ void ShowFullSize(benchmark::State& state) {
   state.counters["shown_width"] = screen.image->Picture().DestRect().Width();
 }
 BENCHMARK(ShowFullSize)->Arg(0)->Arg(8)->Unit(benchmark::kMillisecond);
+
+// Decoding for the area (scaled, then shrunk while decoding) against the codec alone, in
+// turn: what the shrink adds, without the painting.
+void DecodedOverCodec(benchmark::State& state) {
+  CodecDecoder codec;
+  const std::vector<unsigned char>& bytes = Data().jpeg[static_cast<int>(state.range(0))];
+  render::Bitmap out;
+  using Clock = std::chrono::steady_clock;
+  Clock::duration ours{}, floor{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    codec.Decode(bytes);
+    const auto t1 = Clock::now();
+    DecodeJpegForArea(bytes.data(), bytes.size(), {640, 640}, out);
+    benchmark::DoNotOptimize(out.Pixels().data());
+    const auto t2 = Clock::now();
+    floor += t1 - t0;
+    ours += t2 - t1;
+  }
+  state.counters["ratio"] = floor.count() > 0 ? static_cast<double>(ours.count()) / static_cast<double>(floor.count()) : 0;
+}
+BENCHMARK(DecodedOverCodec)->Arg(0)->Arg(8)->Unit(benchmark::kMillisecond);
+
+// The final shrink alone: the codec's 800 x 800 into the 640 x 640 area.
+void Shrink(benchmark::State& state) {
+  render::Bitmap scaled;
+  DecodeJpeg(Data().jpeg[8].data(), Data().jpeg[8].size(), {640, 640}, scaled);
+  for (auto _ : state) benchmark::DoNotOptimize(ShrinkPicture(scaled, 640, 640).Pixels().data());
+  state.counters["from_width"] = scaled.Width();
+}
+BENCHMARK(Shrink)->Unit(benchmark::kMicrosecond);
 
 void ClockStep(benchmark::State& state) {
   const int from = static_cast<int>(state.range(0));

@@ -1,4 +1,8 @@
 # Third-party libraries, all from Debian packages (see kalmira.sh).
+if(WIN32)
+  include(KalmiraWin32Deps)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)

@@ -28,6 +28,12 @@ function(kalmira_test_suite name)
   add_executable(${name} ${K_SOURCES})
   target_link_libraries(${name} PRIVATE ${K_LIBS} kalmira_testsupport GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE KALMIRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "FREETYPE_PROPERTIES=;KALMIRA_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  if(CMAKE_CROSSCOMPILING)
+    # Under Wine each process start costs: the whole binary is one test there.
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "KALMIRA_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "FREETYPE_PROPERTIES=;KALMIRA_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  endif()
 endfunction()

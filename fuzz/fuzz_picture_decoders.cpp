@@ -12,20 +12,24 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kalmira;
-  try {
-    JpegInfo info = ReadJpegInfo(data, size);
+  JpegInfo info;
+  if (ReadJpegInfo(data, size, info)) {
     // Large declared pictures cost memory even when they fail; keep runs quick.
     if (static_cast<std::int64_t>(info.width) * info.height <= 4'000'000) {
-      render::Bitmap full = DecodeJpeg(data, size);
-      if (full.Width() != info.width || full.Height() != info.height) __builtin_trap();
+      render::Bitmap full;
+      if (DecodeJpeg(data, size, {}, full) && (full.Width() != info.width || full.Height() != info.height))
+        __builtin_trap();
     }
     const int area = size > 0 ? 1 + data[0] % 200 : 1;
-    render::Bitmap scaled = DecodeJpeg(data, size, {area, area});
-    if (scaled.Width() > info.width || scaled.Height() > info.height) __builtin_trap();
-    // Then shrunk to fit the area, as a picture control gets it.
-    render::Bitmap shown = ShrinkToFit(std::move(scaled), area, area);
-    if (shown.Empty() || shown.Width() > area || shown.Height() > area) __builtin_trap();
-  } catch (const EJpegError&) {
+    render::Bitmap scaled;
+    if (DecodeJpeg(data, size, {area, area}, scaled)) {
+      if (scaled.Width() > info.width || scaled.Height() > info.height) __builtin_trap();
+      // Then shrunk to fit the area, as a picture control gets it.
+      render::Bitmap shown = ShrinkToFit(std::move(scaled), area, area);
+      if (shown.Empty() || shown.Width() > area || shown.Height() > area) __builtin_trap();
+    } else if (!scaled.Empty()) {
+      __builtin_trap();
+    }
   }
   render::Bitmap bmp;
   std::string error;

@@ -61,9 +61,9 @@ TKalmiraMainForm::TKalmiraMainForm(TComponent* owner) : TForm(owner) {
 }
 
 TKalmiraMainForm::~TKalmiraMainForm() {
-  // A showing that never closed leaves its bar (owned by the window's owner) behind.
-  delete ControlBar;
-  ControlBar = nullptr;
+  // A showing that never closed leaves its bar behind; its owner (the window's owner)
+  // may have freed it already.
+  FreeControlBar();
   if (cursorHidden_ && Screen) Screen->SetCursor(savedCursor_);
   // The scenario goes before the base form: nothing may reach it from there.
   OnClose = nullptr;
@@ -140,6 +140,11 @@ TDateTime TKalmiraMainForm::TrainingTimeShown() const { return kalmira::Training
 
 void TKalmiraMainForm::CloseTraining() { Close(); }
 
+void TKalmiraMainForm::FreeControlBar() {
+  if (ControlBar && !barAlive_.expired()) delete ControlBar;
+  ControlBar = nullptr;
+}
+
 // ---- showing --------------------------------------------------------------------------
 
 void TKalmiraMainForm::FormShow(TObject*) {
@@ -148,8 +153,9 @@ void TKalmiraMainForm::FormShow(TObject*) {
     return;
   }
   // A bar left by a showing that never closed goes first.
-  delete ControlBar;
+  FreeControlBar();
   ControlBar = new ControlPanel(Owner(), DataFilePath());
+  barAlive_ = ControlBar->AliveToken();
   ControlBar->SetName("ControlBar");
   ControlBar->SetParent(this);
   ShowTime = Now();
@@ -216,8 +222,11 @@ void TKalmiraMainForm::FormShow(TObject*) {
 
 bool TKalmiraMainForm::ReactionClockOnPage() const {
   if (TWinControl* page = Scenario->SettingsPanel) {
-    TControl* c = page->FindControl("CkCzasReakcji");
-    if (c && c->ClassName() == "TCheckBox") return static_cast<TCheckBox*>(c)->Checked();
+    // The page names its controls with the module's prefix.
+    for (const char* name : {"KalmiraCkCzasReakcji", "CkCzasReakcji"}) {
+      TControl* c = page->FindControl(name);
+      if (c && c->ClassName() == "TCheckBox") return static_cast<TCheckBox*>(c)->Checked();
+    }
   }
   // Without the page: a clock exactly when the answer time is limited.
   return Settings().CzasReakcji != kNoTimeLimit;

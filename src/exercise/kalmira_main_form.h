@@ -128,6 +128,7 @@ class TKalmiraMainForm : public TForm {
   // The training is over when the worked time passes the limit.
   bool TrainingTimeIsOver() const;
   void CloseTraining();
+  void FreeControlBar();
   void LayoutBar();
   bool ReactionClockOnPage() const;
   void KeyCommand(Word key);
@@ -157,6 +158,7 @@ class TKalmiraMainForm : public TForm {
   void MarkTimeOut();             // PMinalCzasClick
   void AcceptMark(bool correct, TaskState next, bool presentationPending);
 
+  TAliveToken barAlive_;
   // The screen cursor while a touch screen hides it.
   bool cursorHidden_ = false;
   TCursor savedCursor_ = crDefault;

@@ -17,8 +17,7 @@ void TKalmiraMainForm::FormClose(TObject*, TCloseAction&) {
   const double percent = Scenario->Training.Total >= Settings().MinLiczbaZadan ? 99.0 : 0.0;
   WriteLog(CThisScenario::kLogName, ClosingLogLine(Scenario->Training, percent, UserBreak));
   ReportResults(percent, UserBreak);
-  delete ControlBar;
-  ControlBar = nullptr;
+  FreeControlBar();
   if (cursorHidden_) {
     if (Screen) Screen->SetCursor(savedCursor_);
     cursorHidden_ = false;

@@ -318,13 +318,12 @@ TModalResult TForm::ShowModal() {
     app->GetBackend().ModalStarted(*this);
     bool stalled = false;
     while (!alive.expired()) {
+      // A terminating application closes its modal forms; one that refuses stays open and
+      // its loop goes on handling messages (no spinning in place).
+      if (app->Terminated() && modalResult_ == mrNone) modalResult_ = mrCancel;
       if (modalResult_ != mrNone) {
         if (stalled || CloseModal()) break;
-        continue;
-      }
-      if (app->Terminated()) {
-        modalResult_ = mrCancel;
-        continue;
+        if (alive.expired()) break;
       }
       if (!app->HandleMessage()) {
         // Nothing can ever close the form: give up instead of waiting forever.

@@ -1,5 +1,6 @@
 #include "media/jpeg_decoder.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -90,7 +91,8 @@ struct Output {
   render::Bitmap* bitmap = nullptr;
   bool shrinkToFit = false;
   std::optional<RowShrinker> shrink;
-  std::vector<std::uint32_t> row;  // one decoded row on its way to the shrinker
+  std::vector<std::uint32_t> rows;  // decoded rows on their way to the shrinker
+  int batch = 0;                    // how many of them it holds
 };
 
 // The bitmap at its final size (its memory reused when it has that size already) and the
@@ -104,7 +106,10 @@ bool BeginOutput(Output& o, int w, int h, int areaW, int areaH) noexcept {
     }
     if (o.bitmap->Width() != fw || o.bitmap->Height() != fh) o.bitmap->Resize(fw, fh, 0xFF000000u);
     if (fw != w || fh != h) {
-      o.row.resize(static_cast<std::size_t>(w));
+      // A batch of rows at a time: the codec and the shrinker then take turns at the
+      // cache less often (about 16 KB of rows).
+      o.batch = std::max(1, 4096 / w);
+      o.rows.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(o.batch));
       o.shrink.emplace(w, h, *o.bitmap);
     }
     return true;
@@ -163,65 +168,66 @@ bool Run(const unsigned char* data, std::size_t size, int areaW, int areaH, Jpeg
   RowShrinker* shrink = out->shrink ? &*out->shrink : nullptr;
   while (cinfo.output_scanline < cinfo.output_height) {
     const int y = static_cast<int>(cinfo.output_scanline);
-    JSAMPROW row = reinterpret_cast<JSAMPROW>(shrink ? out->row.data() : out->bitmap->Row(y));
-    if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) Fail(reinterpret_cast<j_common_ptr>(&cinfo), "picture ends early");
-    if (cmyk) CmykRowToRgba(row, w, cinfo.saw_Adobe_marker != 0);
-    if (shrink) shrink->Push(out->row.data());
+    if (!shrink) {
+      JSAMPROW row = reinterpret_cast<JSAMPROW>(out->bitmap->Row(y));
+      if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) Fail(reinterpret_cast<j_common_ptr>(&cinfo), "picture ends early");
+      if (cmyk) CmykRowToRgba(row, w, cinfo.saw_Adobe_marker != 0);
+      continue;
+    }
+    const int n = std::min(out->batch, h - y);
+    for (int k = 0; k < n; ++k) {
+      JSAMPROW row = reinterpret_cast<JSAMPROW>(out->rows.data() + static_cast<std::size_t>(k) * w);
+      if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) Fail(reinterpret_cast<j_common_ptr>(&cinfo), "picture ends early");
+      if (cmyk) CmykRowToRgba(row, w, cinfo.saw_Adobe_marker != 0);
+    }
+    for (int k = 0; k < n; ++k) shrink->Push(out->rows.data() + static_cast<std::size_t>(k) * w);
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
   return true;
 }
 
-void CheckInput(const unsigned char* data, std::size_t size) {
-  if (!data || size < 4) throw EJpegError("not a JPEG picture");
-  if (size > 0x7FFFFFFFu) throw EJpegError("picture too large");
+// Bytes no decoder should be handed; the reason, or null.
+const char* BadInput(const unsigned char* data, std::size_t size) {
+  if (!data || size < 4) return "not a JPEG picture";
+  if (size > 0x7FFFFFFFu) return "picture too large";
+  return nullptr;
+}
+
+bool Failed(const char* reason, std::string* why) {
+  if (why) *why = reason;
+  return false;
 }
 
 }  // namespace
 
-int JpegScaleDenominator(int w, int h, int aw, int ah) {
-  if (aw <= 0 || ah <= 0 || w <= 0 || h <= 0) return 1;
-  for (int d : {8, 4, 2}) {
-    // The codec rounds scaled sides up.
-    const int sw = (w + d - 1) / d, sh = (h + d - 1) / d;
-    // Shown with proportions kept, the scaled picture is still shrunk (or fits
-    // exactly) as long as one of its sides reaches the area's.
-    if (sw >= aw || sh >= ah) return d;
-  }
-  return 1;
-}
-
-JpegInfo ReadJpegInfo(const unsigned char* data, std::size_t size) {
-  CheckInput(data, size);
-  JpegInfo info;
+bool ReadJpegInfo(const unsigned char* data, std::size_t size, JpegInfo& info, std::string* why) {
+  info = JpegInfo();
+  if (const char* bad = BadInput(data, size)) return Failed(bad, why);
   char message[JMSG_LENGTH_MAX + 1];
-  if (!Run(data, size, 0, 0, &info, nullptr, message, sizeof message)) throw EJpegError(message);
-  return info;
+  if (!Run(data, size, 0, 0, &info, nullptr, message, sizeof message)) {
+    info = JpegInfo();
+    return Failed(message, why);
+  }
+  return true;
 }
 
-void DecodeJpegInto(const unsigned char* data, std::size_t size, const JpegDecodeOptions& options,
-                    render::Bitmap& out, JpegInfo* info) {
+bool DecodeJpeg(const unsigned char* data, std::size_t size, const JpegDecodeOptions& options, render::Bitmap& out,
+                std::string* why, JpegInfo* info) {
   JpegInfo header;
   Output o;
   o.bitmap = &out;
   o.shrinkToFit = options.shrinkToFit;
   char message[JMSG_LENGTH_MAX + 1];
-  try {
-    CheckInput(data, size);
-    if (!Run(data, size, options.areaWidth, options.areaHeight, &header, &o, message, sizeof message))
-      throw EJpegError(message);
-  } catch (...) {
+  const char* bad = BadInput(data, size);
+  if (!bad && !Run(data, size, options.areaWidth, options.areaHeight, &header, &o, message, sizeof message))
+    bad = message;
+  if (bad) {
     out = render::Bitmap();
-    throw;
+    return Failed(bad, why);
   }
   if (info) *info = header;
-}
-
-render::Bitmap DecodeJpeg(const unsigned char* data, std::size_t size, const JpegDecodeOptions& options) {
-  render::Bitmap out;
-  DecodeJpegInto(data, size, options, out);
-  return out;
+  return true;
 }
 
 }  // namespace kalmira

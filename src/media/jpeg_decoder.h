@@ -10,7 +10,8 @@
 
 namespace kalmira {
 
-// A picture that cannot be decoded: broken, truncated, not a JPEG, or too large.
+// A picture that cannot be decoded, where an interface reports it as an exception (the
+// data file's LoadJpgEntry); the decoder itself returns false.
 class EJpegError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -37,19 +38,19 @@ struct JpegDecodeOptions {
   bool shrinkToFit = false;
 };
 
-// The header alone; throws EJpegError when it is broken or declares a size out of bounds.
-JpegInfo ReadJpegInfo(const unsigned char* data, std::size_t size);
+// The header alone; false (with the reason in `why`) when it is broken or declares a size
+// out of bounds.
+bool ReadJpegInfo(const unsigned char* data, std::size_t size, JpegInfo& info, std::string* why = nullptr);
 
 // The scale denominator (1, 2, 4 or 8) the decoder uses for a picture of w x h shown in
 // an area of aw x ah.
 int JpegScaleDenominator(int w, int h, int aw, int ah);
 
-// Decodes the whole picture into an opaque bitmap (grey and CMYK pictures become RGB).
-// Throws EJpegError on a broken or truncated picture.
-render::Bitmap DecodeJpeg(const unsigned char* data, std::size_t size, const JpegDecodeOptions& options = {});
-// The same into `out`, whose pixel memory is reused when it already has the resulting
-// size; `info`, when given, receives the header. On failure `out` is left empty.
-void DecodeJpegInto(const unsigned char* data, std::size_t size, const JpegDecodeOptions& options,
-                    render::Bitmap& out, JpegInfo* info = nullptr);
+// Decodes the picture into `out`, an opaque bitmap (grey and CMYK pictures become RGB),
+// reusing its pixel memory when it already has the resulting size; `info`, when given,
+// receives the header. False with the reason in `why` for a broken, truncated, non-JPEG
+// or too large picture; `out` is then empty, never half written.
+bool DecodeJpeg(const unsigned char* data, std::size_t size, const JpegDecodeOptions& options, render::Bitmap& out,
+                std::string* why = nullptr, JpegInfo* info = nullptr);
 
 }  // namespace kalmira

@@ -95,22 +95,21 @@ void TMyImage::PlaceChildren() {
   frame->SetBounds(0, 0, Width(), Height());
   picture->SetBounds(fw, fw, std::max(0, Width() - 2 * fw), std::max(0, Height() - 2 * fw));
   FollowArea();
+  UpdateFrameFill();
 }
 
 bool TMyImage::ShowJpeg() {
   const JpegDecodeOptions area = DecodeAreaFor(*picture);
-  try {
-    JpegInfo info;
-    // Into the bitmap shown before this one: same size, same memory, nothing allocated.
-    DecodeJpegInto(jpeg_.data(), jpeg_.size(), {area.areaWidth, area.areaHeight, true}, spare_, &info);
-    picture->Picture().Swap(spare_);
-    jpegWidth_ = info.width;
-    jpegHeight_ = info.height;
-  } catch (const std::exception&) {
+  JpegInfo info;
+  // Into the bitmap shown before this one: same size, same memory, nothing allocated.
+  if (!DecodeJpegForArea(jpeg_.data(), jpeg_.size(), area, spare_, nullptr, &info)) {
     picture->Picture().Clear();
     jpeg_.clear();
     return false;
   }
+  picture->Picture().Swap(spare_);
+  jpegWidth_ = info.width;
+  jpegHeight_ = info.height;
   decodedFor_ = area;
   return true;
 }
@@ -143,7 +142,16 @@ bool TMyImage::changeColor(const AnsiString& name) {
   return false;
 }
 
+// Under a picture that covers its whole area the frame's fill would only be painted over:
+// the frame then draws its outline alone.
+void TMyImage::UpdateFrameFill() {
+  const Rect area{0, 0, picture->Width(), picture->Height()};
+  const bool covered = picture->Visible() && !picture->Picture().Empty() && picture->DestRect() == area;
+  frame->Brush().SetStyle(covered ? bsClear : bsSolid);
+}
+
 bool TMyImage::LoadJpgFromResDat(const AnsiString& name, RESDATFILE& container) {
+  const FrameFillUpdate update{this};
   picture->Hide();
   jpeg_.clear();
   if (changeColor(name)) return false;
@@ -161,6 +169,7 @@ bool TMyImage::LoadJpgFromResDat(const AnsiString& name, RESDATFILE& container) 
 }
 
 bool TMyImage::LoadFromFile(const AnsiString& path) {
+  const FrameFillUpdate update{this};
   picture->Hide();
   jpeg_.clear();
   if (changeColor(path) || !FileExists(path)) return false;
@@ -174,6 +183,7 @@ void TMyImage::Free() {
   frame->Brush().SetColor(Color());
   picture->Hide();
   jpeg_.clear();
+  UpdateFrameFill();
 }
 
 void TMyImage::OnImageClick(TObject*) { picture->SetTag(1); }

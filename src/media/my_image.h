@@ -53,6 +53,8 @@ class TMyImage : public TWinControl {
   void SetBounds(int left, int top, int width, int height) override;
 
   int FrameWidth() const { return frame->Pen().Width(); }
+  // Shown and hidden through the calls above: the frame leaves its fill out under a picture
+  // that covers the whole area.
   TImage& Picture() { return *picture; }
   const TImage& Picture() const { return *picture; }
   TShape& Frame() { return *frame; }
@@ -69,6 +71,11 @@ class TMyImage : public TWinControl {
   // it fails.
   bool ShowJpeg();
   void FollowArea();
+  void UpdateFrameFill();
+  struct FrameFillUpdate {
+    TMyImage* image;
+    ~FrameFillUpdate() { image->UpdateFrameFill(); }
+  };
 
   TImage* picture;
   TShape* frame;

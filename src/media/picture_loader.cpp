@@ -18,21 +18,20 @@ bool IsJpegSignature(const unsigned char* data, std::size_t size) {
   return data && size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
 }
 
-render::Bitmap DecodeJpegForArea(const unsigned char* data, std::size_t size, const JpegDecodeOptions& area) {
+bool DecodeJpegForArea(const unsigned char* data, std::size_t size, const JpegDecodeOptions& area, render::Bitmap& out,
+                       std::string* why, JpegInfo* info) {
   JpegDecodeOptions fit = area;
   fit.shrinkToFit = true;
-  return DecodeJpeg(data, size, fit);
+  return DecodeJpeg(data, size, fit, out, why, info);
 }
 
 bool LoadPictureBytes(const unsigned char* data, std::size_t size, TPicture& picture, const JpegDecodeOptions& area) {
   picture.Clear();
   if (IsJpegSignature(data, size)) {
-    try {
-      picture.Assign(DecodeJpegForArea(data, size, area));
-      return true;
-    } catch (const std::exception&) {
-      return false;
-    }
+    render::Bitmap bmp;
+    if (!DecodeJpegForArea(data, size, area, bmp)) return false;
+    picture.Assign(std::move(bmp));
+    return true;
   }
   if (IsBmpSignature(data, size)) {
     render::Bitmap bmp;
@@ -56,13 +55,7 @@ void RegisterJpegPictures() {
   static std::once_flag once;
   std::call_once(once, [] {
     TPicture::SetExtraDecoder([](const unsigned char* data, std::size_t size, render::Bitmap& out) {
-      if (!IsJpegSignature(data, size)) return false;
-      try {
-        out = DecodeJpeg(data, size);
-        return true;
-      } catch (const std::exception&) {
-        return false;
-      }
+      return IsJpegSignature(data, size) && DecodeJpeg(data, size, {}, out);
     });
   });
 }

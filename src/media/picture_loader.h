@@ -2,6 +2,7 @@
 // Picture file images (JPEG or BMP bytes, from the data file or from disk) into the
 // pictures of image controls.
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "media/jpeg_decoder.h"
@@ -19,9 +20,11 @@ JpegDecodeOptions DecodeAreaFor(const TImage& image);
 bool IsJpegSignature(const unsigned char* data, std::size_t size);
 
 // A JPEG as a control with that area shows it: decoded with DCT scaling to the smallest
-// size still covering the area, then shrunk to fit, so painting only copies it. Without
-// an area, at full size. Throws EJpegError.
-render::Bitmap DecodeJpegForArea(const unsigned char* data, std::size_t size, const JpegDecodeOptions& area);
+// size still covering the area and shrunk to fit while decoding, so painting only copies
+// it. Without an area, at full size. `out`'s memory is reused when the size matches.
+// False (out empty, the reason in `why`) as DecodeJpeg.
+bool DecodeJpegForArea(const unsigned char* data, std::size_t size, const JpegDecodeOptions& area, render::Bitmap& out,
+                       std::string* why = nullptr, JpegInfo* info = nullptr);
 
 // A JPEG (told by its signature) decoded for `area`, a BMP, or another picture the window
 // library reads itself. False with the picture left empty when nothing could decode it.

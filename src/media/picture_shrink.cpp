@@ -123,7 +123,7 @@ RowShrinker::RowShrinker(int sw, int sh, render::Bitmap& dst) : dst_(dst), sw_(s
     return;
   }
   plan_ = std::make_unique<Plan>(Plan{MakeTaps(sw, dw), MakeTaps(sh, dh)});
-  // Room for taps past the row's end, always zero.
+  // Room for taps past the row's end, always zero (the sums never reach it).
   const std::size_t n = static_cast<std::size_t>(sw + plan_->h.width) * 4;
   acc_[0].assign(n, 0);
   acc_[1].assign(n, 0);
@@ -141,11 +141,15 @@ void RowShrinker::Push(const std::uint32_t* row) {
   // A source row covers at most two output rows when shrinking.
   for (int o = out_; o < dh && o <= out_ + 1 && v.first[static_cast<std::size_t>(o)] <= i; ++o) {
     if (i > v.last[static_cast<std::size_t>(o)]) continue;
-    const std::uint16_t w =
-        v.weight[static_cast<std::size_t>(o) * v.width + static_cast<std::size_t>(i - v.first[static_cast<std::size_t>(o)])];
-    if (w == 0) continue;
+    const std::size_t tap = static_cast<std::size_t>(i - v.first[static_cast<std::size_t>(o)]);
+    const std::uint16_t w = v.weight[static_cast<std::size_t>(o) * v.width + tap];
     std::uint16_t* r = acc_[o & 1].data();
-    for (std::size_t k = 0; k < n; ++k) r[k] = static_cast<std::uint16_t>(r[k] + in[k] * w);
+    // An output row's first source row starts its sums, so no row is ever cleared.
+    if (tap == 0) {
+      for (std::size_t k = 0; k < n; ++k) r[k] = static_cast<std::uint16_t>(in[k] * w);
+    } else if (w != 0) {
+      for (std::size_t k = 0; k < n; ++k) r[k] = static_cast<std::uint16_t>(r[k] + in[k] * w);
+    }
   }
   while (out_ < dh && v.last[static_cast<std::size_t>(out_)] <= i) {
     std::vector<std::uint16_t>& acc = acc_[out_ & 1];
@@ -157,7 +161,6 @@ void RowShrinker::Push(const std::uint32_t* row) {
       HorizontalRow<3>(acc.data(), h, dst_.Width(), out);
     else
       HorizontalRow<0>(acc.data(), h, dst_.Width(), out);
-    std::fill(acc.begin(), acc.begin() + static_cast<std::ptrdiff_t>(n), std::uint16_t(0));
     ++out_;
   }
 }

@@ -14,7 +14,11 @@ int RESDATFILE::LoadJpgEntry(int index, TImage& image) {
   // A fresh buffer per picture, released once decoded.
   std::vector<unsigned char> bytes;
   if (ReadEntry(index, bytes) < 0) throw EJpegError("picture entry cannot be read");
-  image.Picture().Assign(DecodeJpegForArea(bytes.data(), bytes.size(), DecodeAreaFor(image)));
+  render::Bitmap shown;
+  std::string why;
+  // The one load that reports a failure as an exception: its callers take it that way.
+  if (!DecodeJpegForArea(bytes.data(), bytes.size(), DecodeAreaFor(image), shown, &why)) throw EJpegError(why);
+  image.Picture().Assign(std::move(shown));
   return 1;
 }
 

@@ -137,13 +137,18 @@ void ControlPanel::ShowBanner(int kind) {
   l->SetCaption("PROSZĘ POPRAWIĆ"_cp);
   banner_ = l;
 
-  // Every kind takes the size at which the longest verdict fits.
-  const long double g7 = static_cast<float>(margin_ * 7.0f);
+  // Every kind takes the size at which the longest verdict fits, inside whole-pixel limits.
+  const long double g7 = static_cast<long double>(margin_) * 7;
   const int W = Width(), H = Height();
-  const long double hl = H - g7 * H, wl = W - g7 * W;
-  while (l->Width() < wl && l->Height() < hl && l->Font().Size() < kMaxBannerFontSize)
-    l->Font().SetSize(l->Font().Size() + 1);
-  l->Font().SetSize(std::max(1, l->Font().Size() - 1));
+  const int hl = static_cast<int>(H - g7 * H), wl = static_cast<int>(W - g7 * W);
+  // The size depends only on the bar's size and the bold flag: grown once per layout,
+  // not at every banner (each step measures the text in a new font size).
+  if (bannerFit_.width != W || bannerFit_.height != H || bannerFit_.bold != bannerBold_) {
+    while (l->Width() < wl && l->Height() < hl && l->Font().Size() < kMaxBannerFontSize)
+      l->Font().SetSize(l->Font().Size() + 1);
+    bannerFit_ = {W, H, bannerBold_, std::max(1, l->Font().Size() - 1)};
+  }
+  l->Font().SetSize(bannerFit_.size);
 
   l->Show();
   struct Verdict {

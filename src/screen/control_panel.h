@@ -125,6 +125,11 @@ class ControlPanel : public TPanel {
   std::array<TLabel*, kInfoLabels> info_{};
   int infoMode_ = 1;
   int layoutType_ = -1;
+  struct BannerFit {
+    int width = -1, height = -1;
+    bool bold = false;
+    int size = 1;
+  } bannerFit_;
 };
 
 }  // namespace kalmira

@@ -36,6 +36,13 @@ void CBasePanelCont::SaveEditText(TObject* sender) {
     }
 }
 
+void CBasePanelCont::Restore(TEdit* field, TUpDown* upDown, const AnsiString& saved) {
+  // The arrows may have moved the spinner while the field was being edited: it goes
+  // back with the text.
+  upDown->SetPosition(saved.ToIntDef(upDown->Position()));
+  field->SetText(saved);
+}
+
 bool CBasePanelCont::CheckEntry(TEdit* field, TUpDown* upDown) {
   // A message box runs a loop of its own in which the focus may enter another field:
   // what comes back is this field's text from its focus entry.
@@ -47,7 +54,7 @@ bool CBasePanelCont::CheckEntry(TEdit* field, TUpDown* upDown) {
   if (!OnlyDigits(text)) {
     MessageDlg("Nieprawidłowa wartość: "_cp + text + "." + "\nMusi być wprowadzona wartość numeryczna dodatnia."_cp,
                mtError, mbCancel);
-    if (!alive.expired()) field->SetText(saved);
+    if (!alive.expired()) Restore(field, upDown, saved);
     return false;
   }
   const int min = upDown->Min(), max = upDown->Max();
@@ -58,7 +65,7 @@ bool CBasePanelCont::CheckEntry(TEdit* field, TUpDown* upDown) {
     MessageDlg("Wartość poza zakresem: "_cp + text + "." + "\nDopuszczalny zakres to: " + IntToStr(min) + " - " +
                    IntToStr(max) + ".",
                mtError, mbCancel);
-    if (!alive.expired()) field->SetText(saved);
+    if (!alive.expired()) Restore(field, upDown, saved);
     return false;
   }
   // The arrows and the parameter text go by the position: it follows what was typed.
@@ -89,7 +96,7 @@ void CBasePanelCont::CheckUpperThreshold(TObject* sender) {
   const int upper = FieldValue(EPoziomWyzszy, UDPoziomWyzszy->Position());
   UDPoziomWyzszy->SetPosition(upper);
   const int lower = FieldValue(EPoziomNizszy, UDPoziomNizszy->Position());
-  UDPoziomNizszy->SetPosition(upper - kThresholdGap < lower ? upper - kThresholdGap : lower);
+  if (upper - kThresholdGap < lower) UDPoziomNizszy->SetPosition(upper - kThresholdGap);
   RefreshBand();
 }
 
@@ -101,7 +108,7 @@ void CBasePanelCont::CheckLowerThreshold(TObject* sender) {
   const int lower = FieldValue(EPoziomNizszy, UDPoziomNizszy->Position());
   UDPoziomNizszy->SetPosition(lower);
   const int upper = FieldValue(EPoziomWyzszy, UDPoziomWyzszy->Position());
-  UDPoziomWyzszy->SetPosition(lower + kThresholdGap > upper ? lower + kThresholdGap : upper);
+  if (lower + kThresholdGap > upper) UDPoziomWyzszy->SetPosition(lower + kThresholdGap);
   RefreshBand();
 }
 
@@ -111,7 +118,8 @@ void CBasePanelCont::KeepLowerBelowUpper(TObject*, TUDBtnType) {
   // The lower field may be half typed (its focus has not left it): its last good value.
   const int lower = editing_ == EPoziomNizszy ? UDPoziomNizszy->Position()
                                               : FieldValue(EPoziomNizszy, UDPoziomNizszy->Position());
-  UDPoziomNizszy->SetPosition(std::min(lower, upper - kThresholdGap));
+  // Written only when it moves: a half-typed lower field is left to its own check.
+  if (lower > upper - kThresholdGap) UDPoziomNizszy->SetPosition(upper - kThresholdGap);
   RefreshBand();
 }
 
@@ -120,7 +128,7 @@ void CBasePanelCont::KeepUpperAboveLower(TObject*, TUDBtnType) {
   const int lower = UDPoziomNizszy->Position();
   const int upper = editing_ == EPoziomWyzszy ? UDPoziomWyzszy->Position()
                                               : FieldValue(EPoziomWyzszy, UDPoziomWyzszy->Position());
-  UDPoziomWyzszy->SetPosition(std::max(upper, lower + kThresholdGap));
+  if (upper < lower + kThresholdGap) UDPoziomWyzszy->SetPosition(lower + kThresholdGap);
   RefreshBand();
 }
 

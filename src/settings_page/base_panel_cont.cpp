@@ -230,15 +230,17 @@ void CBasePanelCont::BuildBasicSettings(TWinControl* page, TComponent* owner, TC
   CBSzybkosc->Font().SetSize(9);
   CBSzybkosc->SetHint(hintTempo);
 
-  CkPoziom = rows_[0].check, LPoziom = rows_[0].label, EPoziom = rows_[0].field, UDPoziom = rows_[0].upDown;
-  CkCzasTreningu = rows_[1].check, LCzasTreningu = rows_[1].label, ECzasTreningu = rows_[1].field,
-  UDCzasTreningu = rows_[1].upDown;
-  CkCzasReakcji = rows_[2].check, LCzasReakcji = rows_[2].label, ECzasReakcji = rows_[2].field,
-  UDCzasReakcji = rows_[2].upDown;
-  CkLiczbaPoprawek = rows_[3].check, LLiczbaPoprawek = rows_[3].label, ELiczbaPoprawek = rows_[3].field,
-  UDLiczbaPoprawek = rows_[3].upDown;
-  CkLiczbaPowtPrez = rows_[4].check, LLiczbaPowtPrez = rows_[4].label, ELiczbaPowtPrez = rows_[4].field,
-  UDLiczbaPowtPrez = rows_[4].upDown;
+  auto take = [](const Row& r, TCheckBox*& check, TLabel*& label, TEdit*& field, TUpDown*& upDown) {
+    check = r.check;
+    label = r.label;
+    field = r.field;
+    upDown = r.upDown;
+  };
+  take(rows_[0], CkPoziom, LPoziom, EPoziom, UDPoziom);
+  take(rows_[1], CkCzasTreningu, LCzasTreningu, ECzasTreningu, UDCzasTreningu);
+  take(rows_[2], CkCzasReakcji, LCzasReakcji, ECzasReakcji, UDCzasReakcji);
+  take(rows_[3], CkLiczbaPoprawek, LLiczbaPoprawek, ELiczbaPoprawek, UDLiczbaPoprawek);
+  take(rows_[4], CkLiczbaPowtPrez, LLiczbaPowtPrez, ELiczbaPowtPrez, UDLiczbaPowtPrez);
   for (int i = 0; i < 4; ++i) InstallEntryCheck(rows_[i].field, &CBasePanelCont::CheckNumberField);
   ECzasReakcji->SetEnabled(false);
   UDCzasReakcji->SetEnabled(false);

@@ -114,6 +114,7 @@ class CBasePanelCont : public TForm {
   };
   // Steps 1-3 of the entry check; false when the text was rejected (and restored).
   bool CheckEntry(TEdit* field, TUpDown* upDown);
+  void Restore(TEdit* field, TUpDown* upDown, const AnsiString& saved);
   TUpDown* UpDownOf(const TObject* field) const;
   Row MakeRow(TWinControl* group, TComponent* owner, TColor accent, bool withCheck, const AnsiString& suffix,
               const AnsiString& caption, bool checked, const AnsiString& text, int min, int max, int position,

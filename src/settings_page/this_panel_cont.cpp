@@ -56,6 +56,9 @@ void CThisPanelCont::BuildModulePage(TWinControl* page, TComponent* owner, TForm
   if (form) {
     form->SetWidth(630);
     form->SetHeight(445);
+    // The form sizes itself to its content, and a size set from outside does not hold
+    // against that: 445 would leave the buttons' lower part under the frame.
+    form->SetAutoSize(true);
   }
 }
 

@@ -136,9 +136,26 @@ AnsiString FormatDateTime(std::string_view pattern, TDateTime value) {
   return AnsiString(std::move(out));
 }
 
-const RegionalFormats& Regional() {
-  static const RegionalFormats formats;
-  return formats;
+namespace {
+struct RegionalStore {
+  std::string shortDate, longTime;
+  RegionalFormats formats;
+};
+RegionalStore& TheRegional() {
+  static RegionalStore store;
+  return store;
+}
+}  // namespace
+
+const RegionalFormats& Regional() { return TheRegional().formats; }
+
+void SetRegional(const RegionalFormats& formats) {
+  RegionalStore& s = TheRegional();
+  s.shortDate = formats.shortDate ? formats.shortDate : RegionalFormats{}.shortDate;
+  s.longTime = formats.longTime ? formats.longTime : RegionalFormats{}.longTime;
+  s.formats = formats;
+  s.formats.shortDate = s.shortDate.c_str();
+  s.formats.longTime = s.longTime.c_str();
 }
 
 AnsiString FormatShortDate(TDateTime value) { return FormatDateTime(Regional().shortDate, value); }

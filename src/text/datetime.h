@@ -49,6 +49,9 @@ struct RegionalFormats {
   char thousandSeparator = ' ';
 };
 const RegionalFormats& Regional();
+// A backend whose platform has regional settings installs them at start (the texts are
+// copied). Patterns use FormatDateTime's letters.
+void SetRegional(const RegionalFormats& formats);
 
 AnsiString FormatShortDate(TDateTime value);
 AnsiString FormatLongTime(TDateTime value);

@@ -103,7 +103,8 @@ TEST_F(DemoContent, EveryPictureDecodesAtFullSizeAndBothNameFormsAreUsed) {
     SCOPED_TRACE(e.name.ToUtf8());
     std::vector<unsigned char> bytes;
     dat.ReadEntry(i, bytes);
-    const render::Bitmap bmp = DecodeJpeg(bytes.data(), bytes.size());
+    render::Bitmap bmp;
+    EXPECT_TRUE(DecodeJpeg(bytes.data(), bytes.size(), {}, bmp));
     EXPECT_EQ(bmp.Width(), 480);
     EXPECT_EQ(bmp.Height(), 480);
   }

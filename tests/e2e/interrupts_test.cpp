@@ -37,7 +37,8 @@ TEST_F(InterruptsTest, EscapeDuringTheInstructionEndsAfterTheEndMessage) {
   EXPECT_EQ(r.MinReaction, 60.0f);
   EXPECT_EQ(r.UsrBreak, 1);
   EXPECT_EQ(r.Percent, 0.0);
-  EXPECT_THAT(LogLines("Zamknięcie: "), ElementsAre("Zamknięcie: Ekranow=0;CzasPracy=00:00:09;Percent=0;UsrBreak=1;Props=Script=;"));
+  EXPECT_THAT(LogLines("Zamknięcie: "), ElementsAre("Zamknięcie: Ekranow=0;CzasPracy=00:00:09;Percent=0;UsrBreak=1;Props=" + LoggedPageText() + "Script=;"));
+  EXPECT_EQ(Reports()[0].props, PageText());
   EXPECT_THAT(LogLines("Ustawienia: "),
               ElementsAre("Ustawienia: LevelStart=100;LevelStop=0;Correct=0;Incorrect=0;Total=0;TimeExp=0;"));
 }
@@ -91,6 +92,38 @@ TEST_F(InterruptsTest, PauseHoldsTheTaskAndItsReactionTime) {
   EXPECT_EQ(r.Correct, 1);
   EXPECT_EQ(r.TimeExp, 0);
   EXPECT_NEAR(r.PauseTime * 86400, 18.0, 1e-6);  // ticks 13 .. 30 s
+}
+
+// The summary of a pause shows the training so far, not the record the end will fill.
+TEST_F(InterruptsTest, PauseSummaryShowsTheTrainingSoFar) {
+  MakeForm();
+  TrainingSettings s;
+  s.level = 2;
+  s.reactionSeconds = 30;
+  Configure(s);
+  std::vector<std::string> values;
+  Train([&]() -> TestScript {
+    co_await InState(tsAnswer);
+    co_await Press('D');
+    co_await InState(tsAnswer, 30);  // the second item of level 2
+    co_await Press(VK_PAUSE);
+    for (InfoPanel::Value v : {InfoPanel::vLevelStart, InfoPanel::vLevelNow, InfoPanel::vCorrect,
+                               InfoPanel::vCorrectShare, InfoPanel::vIncorrect, InfoPanel::vDuration})
+      values.push_back(form->SummaryPanel->ValueLabel(v).Caption().ToUtf8());
+    co_await Press(VK_ESCAPE);
+    co_await Press(VK_ESCAPE);
+  });
+  ASSERT_EQ(values.size(), 6u);
+  EXPECT_EQ(values[0], "2");
+  EXPECT_EQ(values[1], "2");
+  EXPECT_EQ(values[2], "1");
+  EXPECT_EQ(values[3], "100,00");
+  EXPECT_EQ(values[4], "0");
+  EXPECT_NE(values[5], "00:00:00");
+  // The pause wrote the levels into the record; its counters came at the end.
+  ASSERT_EQ(Reports().size(), 1u);
+  EXPECT_EQ(Reports()[0].record.Correct, 1);
+  EXPECT_EQ(Reports()[0].record.LevelStart, 2);
 }
 
 TEST_F(InterruptsTest, ReactionTimeOutRunsTheClockDownAndMarksTheTask) {

@@ -17,42 +17,35 @@ class RoadTest : public TrainingTest {};
 TEST_F(RoadTest, SupervisedNamingWrongAnswerTickByTick) {
   MakeForm();
   Configure({});
-  std::vector<std::pair<std::int64_t, ScreenState>> seen;
-  auto look = [&] { seen.emplace_back(ElapsedMs(), Screen()); };
+  TraceTicks();
   Train([&]() -> TestScript {
-    co_await At(500);  // the instruction
-    look();
-    co_await At(5500);  // the item; its question sounds follow at the next tick
-    look();
-    co_await At(11500);  // after the question sounds held the loop up
-    look();
-    co_await At(12200);  // the buttons
-    look();
-    driver->PressKey('Z');  // the therapist marks the answer wrong
-    co_await At(12600);
-    look();
-    co_await At(14500);  // two ticks later: the verdict
-    look();
-    co_await At(21800);  // the correct answer under its banner
-    look();
-    co_await At(27500);  // blank
-    look();
-    co_await At(28500);  // the pass is over: 0 % ends the training below level 1
-    look();
+    co_await At(12200);  // the buttons have been shown for 0.2 s
+    co_await Press('Z');  // the therapist marks the answer wrong
   });
 
-  const std::vector<std::pair<std::int64_t, ScreenState>> expected = {
-      {500, {tsInstruction, {}, "", "Proszę powiedzieć,"}},
-      {5500, {tsItemShown, {}, "", ""}},
-      {11500, {tsPresented, {}, "", ""}},
-      {12200, {tsAnswer, {"PDobrze", "PZle"}, "", ""}},
-      {12600, {tsMarked, {}, "", ""}},
-      {14500, {tsFeedback, {}, "ŹLE", ""}},
-      {21800, {tsFeedback, {}, "PRAWIDŁOWE WYKONANIE", ""}},
-      {27500, {tsBetween, {}, "", ""}},
-      {28500, {tsEnding, {}, "", "KONIEC TRENINGU"}},
+  const ScreenState instruction{tsInstruction, {}, "", "Proszę powiedzieć,"};
+  const ScreenState presented{tsPresented, {}, "", ""};
+  const ScreenState wrong{tsFeedback, {}, "ŹLE", ""};
+  const ScreenState correct{tsFeedback, {}, "PRAWIDŁOWE WYKONANIE", ""};
+  const ScreenState ending{tsEnding, {}, "", "KONIEC TRENINGU"};
+  std::vector<std::pair<std::int64_t, ScreenState>> expected;
+  auto add = [&](std::int64_t fromMs, int n, const ScreenState& st) {
+    for (int i = 0; i < n; ++i) expected.emplace_back(fromMs + 1000 * i, st);
   };
-  EXPECT_THAT(seen, ElementsAreArray(expected));
+  add(1000, 4, instruction);
+  add(5000, 1, {tsItemShown, {}, "", ""});
+  add(6000, 1, presented);   // the question sounds play until 11.3 s
+  add(11300, 1, presented);  // the ticks due meanwhile, once
+  add(12000, 1, {tsAnswer, {"PDobrze", "PZle"}, "", ""});
+  add(13000, 1, {tsMarked, {}, "", ""});
+  add(14000, 6, wrong);  // 6 div Tempo after the tick that entered it
+  add(20000, 1, correct);  // the correct answer plays until 21.7 s
+  add(21700, 1, correct);
+  add(22000, 5, correct);
+  add(27000, 1, {tsBetween, {}, "", ""});
+  add(28000, 8, ending);  // 0 % of the pass: below level 1, the end
+  add(36000, 1, {tsAnswer, {}, "", "KONIEC TRENINGU"});  // closing
+  EXPECT_THAT(tickScreens, ElementsAreArray(expected));
   EXPECT_FALSE(form->Visible());
   EXPECT_EQ(closedAtMs, 36000);
 
@@ -83,7 +76,8 @@ TEST_F(RoadTest, SupervisedNamingWrongAnswerTickByTick) {
   EXPECT_EQ(r.PauseTime, 0.0);
   EXPECT_EQ(r.Percent, 0.0);
   EXPECT_EQ(r.UsrBreak, 0);
-  EXPECT_THAT(LogLines("Zamknięcie: "), ElementsAre("Zamknięcie: Ekranow=1;CzasPracy=00:00:36;Percent=0;UsrBreak=0;Props=Script=;"));
+  EXPECT_THAT(LogLines("Zamknięcie: "), ElementsAre("Zamknięcie: Ekranow=1;CzasPracy=00:00:36;Percent=0;UsrBreak=0;Props=" + LoggedPageText() + "Script=;"));
+  EXPECT_EQ(Reports()[0].props, PageText());
   EXPECT_THAT(LogLines("Ustawienia: "),
               ElementsAre("Ustawienia: LevelStart=1;LevelStop=1;Correct=0;Incorrect=1;Total=1;TimeExp=0;"));
 }

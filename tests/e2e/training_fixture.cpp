@@ -10,6 +10,7 @@
 #include "platform/exe_folder.h"
 #include "platform/files.h"
 #include "screen/control_button.h"
+#include "settings_page/param_list.h"
 
 namespace kalmira::testing {
 
@@ -44,6 +45,8 @@ void TrainingTest::SetUp() {
 void TrainingTest::StartAt(TDateTime start) {
   delete form;
   form = nullptr;
+  delete page;
+  page = nullptr;
   driver.reset();
   driver = std::make_unique<TestDriver>(start);
   driver->OnFailure = [](const std::string& m) { ADD_FAILURE() << m; };
@@ -53,7 +56,9 @@ void TrainingTest::StartAt(TDateTime start) {
 void TrainingTest::TearDown() {
   delete form;
   form = nullptr;
-  EXPECT_TRUE(driver->NoFormsLeft());
+  delete page;
+  page = nullptr;
+  if (driver) EXPECT_TRUE(driver->NoFormsLeft());
   driver.reset();
   SetExeFolderOverride("");
 }
@@ -112,37 +117,57 @@ TKalmiraMainForm& TrainingTest::MakeForm(const DataOptions& data) {
   EXPECT_TRUE(w.WriteFile(ExeFolder() + "\\qel_Kalmira.dat", error)) << error;
   form = new TKalmiraMainForm(&driver->App());
   form->SetCallback(&TrainingTest::Callback);
+  if (!page) page = new TKalmiraPanelForm(&driver->App());
+  page->ConnectScenario(*form->Scenario);
   return *form;
 }
 
 void TrainingTest::Configure(const TrainingSettings& s) {
-  CThisProperties& p = form->Settings();
-  p.Poziom = s.level - 1;
-  p.CzasTreningu = s.trainingMinutes;
-  p.CzasReakcji = s.reactionSeconds;
-  p.InformacjaWzrokowa = s.visual;
-  p.InformacjaSluchowa = s.auditory;
-  p.InformacjaZmianyPoziomu = s.levelInfo;
-  p.PoziomNizszy = s.lower;
-  p.PoziomWyzszy = s.upper;
-  p.EkranDotykowy = s.touch;
-  p.Klawiatura = s.keyboard;
-  p.Mysz = s.mouse || s.touch;
-  p.InformacjaNaPasku = s.infoMode;
-  p.Szybkosc = s.tempo;
-  p.Przymiotnik = s.captionAdjective;
-  p.Rzeczownik = s.captionNoun;
-  p.PoprPrez = s.correctPresentation;
-  p.PytaniePrzym = s.questionAdjective;
-  p.PytanieRzecz = s.questionNoun;
-  p.Nazywanie = s.naming;
-  p.Powtarzanie = !s.naming;
-  p.PrezPrzym = s.presentAdjective;
-  p.PrezRzecz = s.presentNoun;
-  p.LiczbaPowtorzen = s.presentations;
-  p.Nadzorowany = s.supervised;
-  p.Samodzielny = !s.supervised;
-  p.MaterialCw = s.material;
+  auto find = [this](const char* name) {
+    TControl* c = page->Panel_Kalmira->FindControl(AnsiString("Kalmira") + name);
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+  };
+  auto text = [&](const char* name, int v) { find(name)->SetText(IntToStr(v)); };
+  auto check = [&](const char* name, bool v) { static_cast<TCheckBox*>(find(name))->SetChecked(v); };
+  auto radio = [&](const char* name) { static_cast<TRadioButton*>(find(name))->SetChecked(true); };
+  auto list = [&](const char* name, int index) { static_cast<TComboBox*>(find(name))->SetItemIndex(index); };
+  check("CkCzasTreningu", s.trainingMinutes != kNoTimeLimit);
+  if (s.trainingMinutes != kNoTimeLimit) text("ECzasTreningu", s.trainingMinutes);
+  check("CkCzasReakcji", s.reactionSeconds != kNoTimeLimit);
+  if (s.reactionSeconds != kNoTimeLimit) text("ECzasReakcji", s.reactionSeconds);
+  radio(s.material == 0 ? "RBPrzymiotniki" : "RBPrzymiotnikiRzeczowniki");
+  text("EPoziom", s.level);
+  text("EPoziomNizszy", s.lower);
+  text("EPoziomWyzszy", s.upper);
+  check("CkInformacjaWzrokowa", s.visual);
+  check("CkInformacjaSluchowa", s.auditory);
+  check("CkInformacjaZmianyPoziomu", s.levelInfo);
+  check("CkKlawiatura", s.keyboard);
+  check("CkMysz", s.mouse);
+  check("CkEkran", s.touch);
+  check("CkPanel", false);
+  list("CBInfoPanel", s.infoMode);
+  list("CBSzybkosc", s.tempo - 1);  // tempo 0: nothing selected
+  check("CkPrzymiotnik", s.captionAdjective);
+  check("CkRzeczownik", s.captionNoun);
+  check("CkPoprawnaPrezentacja", s.correctPresentation);
+  check("CkPytaniePrzymiotnik", s.questionAdjective);
+  check("CkPytanieRzeczownik", s.questionNoun);
+  radio(s.naming ? "RBNazywanie" : "RBPowtarzanie");
+  check("CkPrezentacjaPrzymiotnika", s.presentAdjective);
+  check("CkPrezentacjaNazwy", s.presentNoun);
+  list("CBLiczbaPowtorzen", s.presentations - 2);
+  radio(s.supervised ? "RBNadzorowany" : "RBSamodzielny");
+}
+
+std::string TrainingTest::PageText() const { return PageParameterText(page->Panel_Kalmira).ToUtf8(); }
+
+std::string TrainingTest::LoggedPageText() const {
+  std::string t = PageText();
+  for (std::size_t at; (at = t.find("; ")) != std::string::npos;) t.erase(at + 1, 1);
+  for (std::size_t at; (at = t.find("Kalmira")) != std::string::npos;) t.erase(at, 7);
+  return t;
 }
 
 void TrainingTest::Show() {
@@ -181,8 +206,10 @@ TestScript TrainingTest::Click(const char* name) {
 void TrainingTest::TraceTicks() {
   auto inner = form->TimerSec->OnTimer;
   form->TimerSec->OnTimer = [this, inner](TObject* sender) {
+    const std::int64_t at = ElapsedMs();  // a blocking sound in the tick moves the clock on
     inner(sender);
-    ticks.push_back({ElapsedMs(), form->State(), form->Task().Countdown});
+    ticks.push_back({at, form->State(), form->Task().Countdown});
+    tickScreens.emplace_back(at, Screen());
   };
 }
 

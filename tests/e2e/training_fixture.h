@@ -15,6 +15,7 @@
 #include "forms/backend/headless/test_driver.h"
 #include "media/resdat_writer.h"
 #include "platform/temp_folder.h"
+#include "settings_page/kalmira_panel_form.h"
 
 namespace kalmira {
 inline void PrintTo(TaskState s, std::ostream* os) { *os << TaskStateName(s); }
@@ -96,8 +97,12 @@ class TrainingTest : public ::testing::Test {
 
   // Writes qel_Kalmira.dat into the executable folder and makes the window on it.
   TKalmiraMainForm& MakeForm(const DataOptions& data = {});
-  // Puts the settings where the window reads them at its showing.
+  // Sets the settings page's controls, which the window reads at its showing.
   void Configure(const TrainingSettings& s);
+  // The page's parameter text now (what a training's Props carries), UTF-8.
+  std::string PageText() const;
+  // The same as the daily log writes it (the log drops "; " spaces and the module name).
+  std::string LoggedPageText() const;
   // Shows the window (one training begins); times below count from here.
   void Show();
   // One training through the modal showing the module uses, with `script` running beside
@@ -118,6 +123,8 @@ class TrainingTest : public ::testing::Test {
     int countdown;
   };
   std::vector<Tick> ticks;
+  // The screen after each tick, with the tick's time.
+  std::vector<std::pair<std::int64_t, ScreenState>> tickScreens;
   // Records `ticks` from now on (after MakeForm).
   void TraceTicks();
   // Consecutive ticks that ended in each state, in order: {state, count}.
@@ -142,14 +149,17 @@ class TrainingTest : public ::testing::Test {
   TempFolder tmp;
   std::unique_ptr<TestDriver> driver;
   TKalmiraMainForm* form = nullptr;
+  TKalmiraPanelForm* page = nullptr;  // the settings page, connected to the window's scenario
   std::int64_t shownAtMs = 0;
   std::int64_t closedAtMs = -1;  // when Train's showing ended, ms since the showing
   TDateTime startedAt = 0;
   std::map<std::int64_t, std::string> soundByLength;
 
+  // The host's callback: keeps a copy of each record in Reports().
+  static void Callback(TRN_RESULTS* r);
+
  private:
   void AddSound(ResDatWriter& w, const std::string& utf8Name, int ms);
-  static void Callback(TRN_RESULTS* r);
 };
 
 // Expected screens at given moments: a step of a road.

@@ -404,6 +404,26 @@ TEST_F(DriverTest, CloseRunsOnCloseAndAModalFormCanRefuseToClose) {
   delete f;
 }
 
+TEST_F(DriverTest, TerminatingClosesAModalFormThatMayRefuseWhileItsLoopGoesOn) {
+  auto* f = new TForm(&d.App());
+  auto* t = new TTimer(f);
+  t->SetInterval(100);
+  int ticks = 0, queries = 0;
+  t->OnTimer = [&](TObject*) { ++ticks; };
+  // Refuses until 1.3 s; a loop that asks again without handling messages would ask forever
+  // (the bail-out at 1000 questions only keeps a broken loop from hanging the test).
+  f->OnCloseQuery = [&](TObject*, bool& can) { can = ++queries > 1000 || d.NowMs() >= 1300; };
+  d.Start([&]() -> TestScript {
+    co_await d.Seconds(1);
+    d.App().Terminate();
+  });
+  EXPECT_EQ(f->ShowModal(), mrCancel);
+  EXPECT_EQ(d.NowMs(), 1300);
+  EXPECT_LE(queries, 8);  // once per message step from 1.0 s to 1.3 s, not in a spin
+  EXPECT_EQ(ticks, 12);  // closed at 1.3 s before that tick
+  delete f;
+}
+
 TEST_F(DriverTest, EnterAndEscapePressTheDefaultAndCancelButtons) {
   for (Word key : {VK_RETURN, VK_ESCAPE}) {
     TForm f(nullptr);

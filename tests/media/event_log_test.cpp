@@ -151,6 +151,10 @@ TEST_F(EventLogTest, ShortLogNamesDoNotHang) {
 TEST(EventLogPaths, DateFileNameUnderTheExeFolder) {
   SetExeFolderOverride("/opt/host");
   EXPECT_EQ(DailyLogPath(kName, EncodeDate(2027, 1, 2) + 0.5), AnsiString("/opt/host\\Log\\qel_Kalmira\\2027-01-02.log"));
+#ifdef _WIN32
+  EXPECT_EQ(NativePath(DailyLogPath(kName, EncodeDate(2027, 1, 2))), "\\opt\\host\\Log\\qel_Kalmira\\2027-01-02.log");
+#else
   EXPECT_EQ(NativePath(DailyLogPath(kName, EncodeDate(2027, 1, 2))), "/opt/host/Log/qel_Kalmira/2027-01-02.log");
+#endif
   SetExeFolderOverride("");
 }

@@ -18,6 +18,23 @@ int Distance(std::uint32_t px, testpics::Rgb want) {
   return std::max({std::abs(r - want.r), std::abs(g - want.g), std::abs(b - want.b)});
 }
 
+// A picture that must decode.
+render::Bitmap Decoded(const std::vector<unsigned char>& jpg, const JpegDecodeOptions& options = {}) {
+  render::Bitmap out;
+  std::string why;
+  EXPECT_TRUE(DecodeJpeg(jpg.data(), jpg.size(), options, out, &why)) << why;
+  return out;
+}
+
+// A picture that must not: false, a reason, and nothing left in the bitmap.
+void ExpectRefused(const std::vector<unsigned char>& bytes, const JpegDecodeOptions& options, const char* name) {
+  render::Bitmap out(8, 8);
+  std::string why;
+  EXPECT_FALSE(DecodeJpeg(bytes.data(), bytes.size(), options, out, &why)) << name;
+  EXPECT_FALSE(why.empty()) << name;
+  EXPECT_TRUE(out.Empty()) << name;
+}
+
 struct KindCase {
   const char* name;
   JpegKind kind;
@@ -31,7 +48,7 @@ class JpegColourSpaces : public ::testing::TestWithParam<KindCase> {};
 TEST_P(JpegColourSpaces, DecodesQuadrantsOpaqueAndInPlace) {
   const int w = 32, h = 16;
   auto jpg = testpics::QuadrantJpeg(w, h, GetParam().kind);
-  render::Bitmap bmp = DecodeJpeg(jpg.data(), jpg.size());
+  render::Bitmap bmp = Decoded(jpg);
   ASSERT_EQ(bmp.Width(), w);
   ASSERT_EQ(bmp.Height(), h);
   const bool grey = GetParam().kind == JpegKind::Grey;
@@ -56,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(All, JpegColourSpaces,
 
 TEST(JpegDecoder, HeaderGivesDeclaredSizeAndLayout) {
   auto jpg = testpics::QuadrantJpeg(40, 24, JpegKind::Progressive);
-  JpegInfo info = ReadJpegInfo(jpg.data(), jpg.size());
+  JpegInfo info;
+  ASSERT_TRUE(ReadJpegInfo(jpg.data(), jpg.size(), info));
   EXPECT_EQ(info.width, 40);
   EXPECT_EQ(info.height, 24);
   EXPECT_EQ(info.components, 3);
@@ -89,12 +107,12 @@ TEST(JpegDecoder, DecodesScaledDownForAnArea) {
     int aw, ah, w, h;
   } cases[] = {{100, 100, 100, 60}, {50, 50, 50, 30}, {200, 200, 200, 120}, {300, 300, 400, 240}, {0, 0, 400, 240}};
   for (const Case& c : cases) {
-    render::Bitmap bmp = DecodeJpeg(jpg.data(), jpg.size(), {c.aw, c.ah});
+    render::Bitmap bmp = Decoded(jpg, {c.aw, c.ah});
     EXPECT_EQ(bmp.Width(), c.w) << "area " << c.aw;
     EXPECT_EQ(bmp.Height(), c.h) << "area " << c.aw;
   }
   // The scaled picture keeps its content: the quadrants are where they were.
-  render::Bitmap small = DecodeJpeg(jpg.data(), jpg.size(), {50, 50});
+  render::Bitmap small = Decoded(jpg, {50, 50});
   EXPECT_LE(Distance(small.At(5, 5), {220, 0, 0}), 16);
   EXPECT_LE(Distance(small.At(45, 25), {255, 255, 255}), 16);
 }
@@ -110,26 +128,24 @@ TEST(JpegDecoder, ShrinkingWhileDecodingGivesWhatShrinkingAfterwardsGives) {
     const auto jpg = testpics::EncodeJpeg(c.w, c.h, [](int x, int y) {
       return testpics::Rgb{static_cast<unsigned char>(x * 7), static_cast<unsigned char>(y * 5), static_cast<unsigned char>(x ^ y)};
     }, c.kind);
-    const render::Bitmap twoSteps = ShrinkToFit(DecodeJpeg(jpg.data(), jpg.size(), {c.aw, c.ah}), c.aw, c.ah);
+    const render::Bitmap twoSteps = ShrinkToFit(Decoded(jpg, {c.aw, c.ah}), c.aw, c.ah);
     render::Bitmap fused;
     JpegInfo info;
-    DecodeJpegInto(jpg.data(), jpg.size(), {c.aw, c.ah, true}, fused, &info);
+    ASSERT_TRUE(DecodeJpeg(jpg.data(), jpg.size(), {c.aw, c.ah, true}, fused, nullptr, &info));
     EXPECT_EQ(info.width, c.w);
     ASSERT_EQ(fused.Width(), twoSteps.Width());
     ASSERT_EQ(fused.Height(), twoSteps.Height());
     EXPECT_TRUE(fused.Pixels() == twoSteps.Pixels());
     // Decoded again into the same bitmap: its memory is reused.
     const std::uint32_t* before = fused.Pixels().data();
-    DecodeJpegInto(jpg.data(), jpg.size(), {c.aw, c.ah, true}, fused);
+    ASSERT_TRUE(DecodeJpeg(jpg.data(), jpg.size(), {c.aw, c.ah, true}, fused));
     EXPECT_EQ(fused.Pixels().data(), before);
     EXPECT_TRUE(fused.Pixels() == twoSteps.Pixels());
   }
   // A failure leaves the bitmap empty, not half written.
   auto cut = testpics::QuadrantJpeg(64, 64);
-  render::Bitmap out(32, 32);
   cut.resize(cut.size() / 2);
-  EXPECT_THROW(DecodeJpegInto(cut.data(), cut.size(), {32, 32, true}, out), EJpegError);
-  EXPECT_TRUE(out.Empty());
+  ExpectRefused(cut, {32, 32, true}, "cut while shrinking");
 }
 
 std::vector<unsigned char> Cut(std::vector<unsigned char> v, std::size_t n) {
@@ -167,19 +183,22 @@ TEST(JpegDecoder, BrokenPicturesAreErrors) {
       {"garbled scan", garbledScan},
   };
   for (const Case& c : cases) {
-    EXPECT_THROW(DecodeJpeg(c.bytes.data(), c.bytes.size()), EJpegError) << c.name;
-    EXPECT_THROW(DecodeJpeg(c.bytes.data(), c.bytes.size(), {32, 32}), EJpegError) << c.name;
+    ExpectRefused(c.bytes, {}, c.name);
+    ExpectRefused(c.bytes, {32, 32}, c.name);
   }
-  EXPECT_THROW(ReadJpegInfo(huge.data(), huge.size()), EJpegError);
+  JpegInfo info;
+  EXPECT_FALSE(ReadJpegInfo(huge.data(), huge.size(), info));
+  EXPECT_EQ(info.width, 0);
 
-  EXPECT_THROW(DecodeJpeg(nullptr, 100), EJpegError);
+  render::Bitmap out;
+  EXPECT_FALSE(DecodeJpeg(nullptr, 100, {}, out));
 }
 
 TEST(JpegDecoder, TruncatedProgressivePictureIsAnError) {
   auto jpg = testpics::QuadrantJpeg(64, 64, JpegKind::Progressive);
   for (std::size_t n : {jpg.size() / 3, jpg.size() * 2 / 3, jpg.size() - 2}) {
     auto cut = Cut(jpg, n);
-    EXPECT_THROW(DecodeJpeg(cut.data(), cut.size()), EJpegError) << n;
+    ExpectRefused(cut, {}, "progressive cut");
   }
 }
 

@@ -22,6 +22,7 @@ class MyImage : public ::testing::Test {
     w.Add("fot\\pies.jpg", 255, AsString(testpics::QuadrantJpeg(4, 4)));
     w.Add("fot\\zielony.jpg", 255, AsString(testpics::QuadrantJpeg(4, 4)));
     w.Add("fot\\duzy.jpg", 255, AsString(testpics::QuadrantJpeg(1600, 1200)));
+    w.Add("fot\\kwadrat.jpg", 255, AsString(testpics::QuadrantJpeg(800, 800)));
     auto broken = testpics::QuadrantJpeg(64, 64);
     broken.resize(broken.size() / 2);
     w.Add("fot\\broken.jpg", 255, AsString(broken));
@@ -199,6 +200,30 @@ TEST_F(MyImage, AnAreaThatGrowsAndShrinksShowsThePictureAsIfLoadedAtTheFinalSize
     EXPECT_EQ(image->Picture().DestRect(), fresh.Picture().DestRect());
     EXPECT_TRUE(image->Picture().Picture().Bitmap().Pixels() == fresh.Picture().Picture().Bitmap().Pixels());
   }
+}
+
+TEST_F(MyImage, TheFrameFillsOnlyWhatNoPictureCovers) {
+  form->Show();
+  auto fillAt = [&](int x, int y) { return form->RenderFull().At(image->Left() + x, image->Top() + y); };
+  const int fw = image->FrameWidth();
+  const std::uint32_t own = render::Bitmap(1, 1, ColorToRGB(image->Color()) | 0xFF000000u).At(0, 0);
+  // A square picture covers its area: the fill under it is left out, the outline stays.
+  ASSERT_TRUE(image->LoadJpgFromResDat("fot\\kwadrat.jpg", *data));
+  EXPECT_EQ(image->Frame().Brush().Style(), bsClear);
+  EXPECT_EQ(fillAt(0, 0) & 0xFFFFFFu, ColorToRGB(TMyImage::kFrameColor) & 0xFFFFFFu);
+  EXPECT_EQ(fillAt(fw + 2, fw + 2), image->Picture().Picture().Bitmap().At(2, 2));
+  // A wider one leaves a strip below it, which the frame fills.
+  ASSERT_TRUE(image->LoadJpgFromResDat("fot\\duzy.jpg", *data));
+  EXPECT_EQ(image->Frame().Brush().Style(), bsSolid);
+  EXPECT_EQ(fillAt(fw + 2, image->Height() - fw - 2), own);
+  // No picture, or a colour: all filled.
+  ASSERT_TRUE(image->LoadJpgFromResDat("fot\\kwadrat.jpg", *data));
+  image->Free();
+  EXPECT_EQ(image->Frame().Brush().Style(), bsSolid);
+  EXPECT_EQ(fillAt(fw + 2, fw + 2), own);
+  ASSERT_TRUE(image->LoadJpgFromResDat("fot\\kwadrat.jpg", *data));
+  EXPECT_FALSE(image->LoadJpgFromResDat("fot\\zielony.jpg", *data));
+  EXPECT_EQ(fillAt(fw + 2, fw + 2) & 0xFFFFFFu, 0x0DBF58u & 0xFFFFFFu);
 }
 
 TEST_F(MyImage, LoadingFromDisk) {

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#if __has_include(<jpeglib.h>)
+#define KALMIRA_TEST_JPEG_ENCODER 1
 #include <jpeglib.h>  // needs size_t and FILE first
+#endif
 
 namespace kalmira::testpics {
 
@@ -27,6 +30,7 @@ inline Rgb Quadrants(int x, int y, int w, int h) {
 
 enum class JpegKind { Rgb, Progressive, Grey, AdobeCmyk };
 
+#ifdef KALMIRA_TEST_JPEG_ENCODER  // the Windows cross build has no JPEG encoder
 inline std::vector<unsigned char> EncodeJpeg(int w, int h, const PixelFn& px, JpegKind kind = JpegKind::Rgb,
                                              int quality = 95) {
   jpeg_compress_struct c;
@@ -85,6 +89,7 @@ inline void SetJpegDeclaredSize(std::vector<unsigned char>& jpg, int w, int h) {
     }
   }
 }
+#endif  // KALMIRA_TEST_JPEG_ENCODER
 
 inline void Put16(std::vector<unsigned char>& v, std::size_t at, unsigned x) {
   v[at] = static_cast<unsigned char>(x), v[at + 1] = static_cast<unsigned char>(x >> 8);

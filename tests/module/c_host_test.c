@@ -199,11 +199,34 @@ static int DefinedDynamicSymbols(const char* path, int* ours) {
 
 /* ---- the cases ------------------------------------------------------------------------ */
 
+/* Whether the file's bytes hold `text` (class names stay in the type information of
+ * whatever was linked in). */
+static int FileContains(const char* path, const char* text) {
+  FILE* f = fopen(path, "rb");
+  static char buf[1 << 16];
+  size_t len = strlen(text), keep = 0, n;
+  int found = 0;
+  if (!f) return 0;
+  while (!found && (n = fread(buf + keep, 1, sizeof buf - keep, f)) > 0) {
+    size_t total = keep + n, i;
+    for (i = 0; i + len <= total && !found; ++i)
+      if (memcmp(buf + i, text, len) == 0) found = 1;
+    keep = total < len ? total : len - 1;
+    memmove(buf, buf + total - keep, keep);
+  }
+  fclose(f);
+  return found;
+}
+
 static void Exports(const char* path, const Module* m) {
   int ours = 0;
   int defined = DefinedDynamicSymbols(path, &ours);
   CHECK(defined == 8);
   CHECK(ours == 8);
+  /* What ships links the real window backend only. */
+  CHECK(FileContains(path, "SdlBackend"));
+  CHECK(!FileContains(path, "HeadlessBackend"));
+  CHECK(!FileContains(path, "TestDriver"));
   /* The placeholders the module is linked with are gone. */
   CHECK(dlsym(m->handle, "_ShowExerForm_qll") == NULL);
   CHECK(dlsym(m->handle, "_GetScriptInfo_qp11SCRIPT_INIT") == NULL);
@@ -257,6 +280,12 @@ static void CycleWithoutDisplay(const Module* m) {
   m->FinalizeScriptForms(); /* the second call does nothing */
   CHECK(NoWindows(m));
   CHECK(m->ShowExerForm(7, 8) == -1);
+
+  /* A host may start over without unloading. */
+  CHECK(m->InitializeScriptForms(NULL, NULL) == 0);
+  CHECK(BothWindows(m));
+  m->FinalizeScriptForms();
+  CHECK(NoWindows(m));
 }
 
 /* Runs in a copy of this program in a folder without a data file. */

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,14 @@ namespace {
 AnsiString M(const std::string& native) { return ModulePath(native); }
 }  // namespace
 
+// This system's separator in an expected native path written with "/".
+std::string Sep(std::string s) {
+#ifdef _WIN32
+  std::replace(s.begin(), s.end(), '/', '\\');
+#endif
+  return s;
+}
+
 TEST(NativePath, MapsBackslashesAndCodePage) {
   struct Case {
     AnsiString in;
@@ -28,19 +37,25 @@ TEST(NativePath, MapsBackslashesAndCodePage) {
       {"", ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(NativePath(c.in), c.out) << c.in;
+    EXPECT_EQ(NativePath(c.in), Sep(c.out)) << c.in;
   }
   EXPECT_EQ(ModulePath("żółty.jpg"), AnsiString("żółty.jpg"_cp));
 }
 
 TEST(ExeFolder, ComesFromTheRunningExecutableUnlessOverridden) {
-  std::string exe = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
-  EXPECT_EQ(ExeFolder(), ModulePath(exe));
+#ifdef _WIN32
+  // The test program itself lies in the folder.
+  const AnsiString exe = ExeFolder();
+  EXPECT_TRUE(FileExists(exe + "\\kalmira_tests_platform.exe")) << exe;
+#else
+  const AnsiString exe = ModulePath(std::filesystem::read_symlink("/proc/self/exe").parent_path().string());
+  EXPECT_EQ(ExeFolder(), exe);
+#endif
   SetExeFolderOverride("/tmp/somewhere/");
   EXPECT_EQ(ExeFolder(), AnsiString("/tmp/somewhere"));
-  EXPECT_EQ(NativePath(ExeFolder() + "\\qel_Kalmira.dat"), "/tmp/somewhere/qel_Kalmira.dat");
+  EXPECT_EQ(NativePath(ExeFolder() + "\\qel_Kalmira.dat"), Sep("/tmp/somewhere/qel_Kalmira.dat"));
   SetExeFolderOverride("");
-  EXPECT_EQ(ExeFolder(), ModulePath(exe));
+  EXPECT_EQ(ExeFolder(), exe);
 }
 
 TEST(Folders, CreateIsSingleLevelAndTestsTellFilesFromFolders) {
@@ -129,8 +144,12 @@ TEST(BinaryFile, OnlyOrdinaryFilesOpen) {
   BinaryFile f;
   EXPECT_FALSE(f.Open(M(tmp.native())));
   EXPECT_FALSE(f.Open(M(tmp / "missing")));
+#ifndef _WIN32
   ASSERT_EQ(mkfifo((tmp / "fifo").c_str(), 0600), 0);
   EXPECT_FALSE(f.Open(M(tmp / "fifo")));  // would block forever if opened blocking
+#else
+  EXPECT_FALSE(f.Open(AnsiString("NUL")));  // a device, not a file
+#endif
   EXPECT_FALSE(f.IsOpen());
   EXPECT_EQ(f.Size(), -1);
 }

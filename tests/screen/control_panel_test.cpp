@@ -148,19 +148,6 @@ TEST_F(BarTest, BannerShowsTheVerdictAlone) {
     EXPECT_EQ(l->Top(), (96 - l->Height()) / 2) << k.kind;
     EXPECT_EQ(bar->ControlCount(), 7) << "one banner at a time";
   }
-  // Every kind has the size at which "PROSZĘ POPRAWIĆ" fits: one point more breaks a limit.
-  render::FontSpec f = bar->BannerLabel()->Font().Spec();
-  const int size = f.Size();
-  EXPECT_GT(size, 1);
-  const double hl = 96 - double(0.42f) * 96, wl = 1024 - double(0.42f) * 1024;
-  auto fits = [&](int points) {
-    f.SetSize(points);
-    const render::TextSize ts = render::MeasureText(f, "PROSZĘ POPRAWIĆ"_cp);
-    return ts.cx < wl && ts.cy < hl;
-  };
-  EXPECT_TRUE(fits(size));
-  EXPECT_FALSE(fits(size + 1));
-
   for (int kind : {5, 6, -1}) {
     bar->ShowBanner(kind);
     EXPECT_TRUE(ShownChildren(*bar).empty()) << kind;
@@ -169,6 +156,36 @@ TEST_F(BarTest, BannerShowsTheVerdictAlone) {
   EXPECT_EQ(bar->BannerLabel(), nullptr);
   EXPECT_EQ(bar->ControlCount(), 6);
   delete bar;
+}
+
+// Every kind has the size at which "PROSZĘ POPRAWIĆ" fits inside the whole-pixel limits:
+// one point more breaks one of them. On 800 x 75 and 1280 x 100 (the bars of 800 x 600 and
+// 1280 x 800 windows) the label reaches exactly trunc(H - 0.42 H) at the next point.
+TEST_F(BarTest, BannerSizeFitsTheTruncatedLimits) {
+  struct Size {
+    int w, h;
+  } sizes[] = {{1024, 96}, {800, 75}, {1280, 100}, {1920, 135}};
+  for (const Size& s : sizes) {
+    SCOPED_TRACE(::testing::Message() << s.w << " x " << s.h);
+    ControlPanel* bar = MakeBar(s.w, s.h, MissingData());
+    bar->SetLayout(11, true, true, 60, true, true);
+    const double g7 = double(0.06f) * 7;
+    const int hl = static_cast<int>(s.h - g7 * s.h), wl = static_cast<int>(s.w - g7 * s.w);
+    for (int kind : {0, 4}) {
+      bar->ShowBanner(kind);
+      render::FontSpec f = bar->BannerLabel()->Font().Spec();
+      const int size = f.Size();
+      EXPECT_GT(size, 1);
+      auto fits = [&](int points) {
+        f.SetSize(points);
+        const render::TextSize ts = render::MeasureText(f, "PROSZĘ POPRAWIĆ"_cp);
+        return ts.cx < wl && ts.cy < hl;
+      };
+      EXPECT_TRUE(fits(size)) << kind;
+      EXPECT_FALSE(fits(size + 1)) << kind;
+    }
+    delete bar;
+  }
 }
 
 TEST_F(BarTest, HiddenMarksSurviveABannerAndAnUnforcedShowAll) {

@@ -17,12 +17,17 @@ struct Entry {
 };
 
 TEST_F(ShownPageTest, EntryChecksShowTheirMessageAndRestoreTheText) {
+  const std::string longNumber(5000, '9');
   const Entry cases[] = {
       {"ECzasTreningu", "12a", std::string("Nieprawidłowa wartość: 12a.") + kInvalid, "30"},
       {"ECzasTreningu", "70", "Wartość poza zakresem: 70.\nDopuszczalny zakres to: 5 - 60.", "30"},
       {"ECzasTreningu", "", std::string("Nieprawidłowa wartość: .") + kInvalid, "30"},
       {"ECzasTreningu", "  45 ", "", "45"},
       {"ECzasTreningu", " 4 ", "Wartość poza zakresem: 4.\nDopuszczalny zakres to: 5 - 60.", "45"},
+      // Text input outside the code page arrives as '?'.
+      {"ECzasTreningu", "4日", std::string("Nieprawidłowa wartość: 4?.") + kInvalid, "45"},
+      {"ECzasTreningu", longNumber.c_str(), "Wartość poza zakresem: " + longNumber + ".\nDopuszczalny zakres to: 5 - 60.",
+       "45"},
       {"EPoziom", "17", "Wartość poza zakresem: 17.\nDopuszczalny zakres to: 1 - 16.", "1"},
       {"EPoziom", "0", "Wartość poza zakresem: 0.\nDopuszczalny zakres to: 1 - 16.", "1"},
       {"EPoziom", "-3", std::string("Nieprawidłowa wartość: -3.") + kInvalid, "1"},
@@ -49,6 +54,13 @@ TEST_F(ShownPageTest, EntryChecksShowTheirMessageAndRestoreTheText) {
   // The spinner follows a good entry, so its arrows and the parameter text agree.
   EXPECT_EQ(Get<TUpDown>("UDPoziom")->Position(), 7);
   EXPECT_EQ(Get<TUpDown>("UDCzasTreningu")->Position(), 45);
+  // ... and goes back with a restored text, though the arrows moved it meanwhile.
+  d.Type(Edit("EPoziom"), "9");
+  d.PressKey(VK_UP);
+  d.TypeText("x");
+  d.PressKey(VK_TAB);
+  EXPECT_EQ(Edit("EPoziom")->Text(), "007");
+  EXPECT_EQ(Get<TUpDown>("UDPoziom")->Position(), 7);
 }
 
 TEST_F(ShownPageTest, ReactionTimeRowIsEnabledByItsBoxAndChecksItsOwnRange) {

@@ -59,7 +59,6 @@ TEST_F(EmbeddedPageTest, HintsShowWhenTheHostShowsThem) {
   d.Hover(Edit("EPoziom"));
   d.RunFor(1);
   EXPECT_EQ(host->ShownHint().ToUtf8(), "Początkowy poziom trudności.");
-  d.Hover(Get("CkPytaniePrzymiotnik")->Parent());
   d.Hover(Get("UDPoziomNizszy"));
   d.RunFor(1);
   EXPECT_EQ(host->ShownHint().ToUtf8(),
@@ -96,6 +95,21 @@ TEST_F(DialogTest, ModalResultsReachTheCaller) {
   EXPECT_EQ(page->BAnuluj->Caption(), "&Anuluj");
   EXPECT_EQ(page->BZastosuj->BoundsRect(), Rect::XYWH(528, 393, 80, page->BZastosuj->Height()));
   EXPECT_EQ(page->BAnuluj->BoundsRect(), Rect::XYWH(440, 393, 80, page->BAnuluj->Height()));
+}
+
+TEST_F(DialogTest, TheDialogIsSizedToShowItsButtonsFromTheStart) {
+  // 630 wide: the page and the frame with its 8-pixel border. Down to the buttons' lower
+  // edge, whether or not the form has been shown yet: a host may place it before.
+  const int bottom = page->BZastosuj->Top() + page->BZastosuj->Height();
+  EXPECT_EQ(page->Width(), 630);
+  EXPECT_EQ(page->ClientHeight(), bottom);
+  const int height = page->Height();
+  page->Show();
+  EXPECT_EQ(page->Height(), height);
+  const TSize screen = d.App().GetBackend().ScreenSize();
+  EXPECT_EQ(page->Left(), (screen.cx - page->Width()) / 2);
+  EXPECT_EQ(page->Top(), (screen.cy - page->Height()) / 2);
+  page->Hide();
 }
 
 TEST_F(DialogTest, ApplyWithABadEntryStillInTheFieldChecksItFirst) {

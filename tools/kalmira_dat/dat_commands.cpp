@@ -17,8 +17,6 @@ namespace kalmira::dattool {
 
 namespace fs = std::filesystem;
 
-namespace {
-
 bool RepresentableInCp1250(const std::string& utf8, AnsiString& out) {
   out = AnsiString::FromUtf8(utf8);
   return cp1250::ToUtf8(out.bytes()) == utf8;
@@ -40,7 +38,7 @@ bool ReadNative(const fs::path& path, std::vector<unsigned char>& bytes) {
 bool WriteNative(const std::string& path, const void* data, std::size_t size) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
-  bool ok = std::fwrite(data, 1, size, f) == size;
+  bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;  // an empty entry may have no buffer
   ok = std::fclose(f) == 0 && ok;
   return ok;
 }
@@ -70,8 +68,8 @@ bool ReadDirectory(const std::string& file, CheckInput& in, std::ostream& err) {
   return true;
 }
 
+namespace {
 std::string Describe(const resdat::RawRecord& r) { return "entry \"" + r.name.ToUtf8() + "\""; }
-
 }  // namespace
 
 std::vector<CheckRule>& CheckRules() {
@@ -103,11 +101,54 @@ std::vector<CheckRule>& CheckRules() {
   return rules;
 }
 
-int Pack(const std::string& dir, const std::string& out, std::ostream& os, std::ostream& err) {
+namespace {
+
+// The entry order and kinds `unpack` leaves in a folder (see kOrderFileName): entry name ->
+// (place, kind). False with a message per bad line in `problems`.
+bool ReadOrderFile(const fs::path& path, std::map<AnsiString, std::pair<std::size_t, std::uint8_t>>& order,
+                   std::vector<std::string>& problems) {
+  std::vector<unsigned char> bytes;
+  if (!ReadNative(path, bytes)) {
+    problems.push_back(path.string() + ": cannot read");
+    return false;
+  }
+  std::string text(bytes.begin(), bytes.end());
+  std::size_t lineNo = 0, start = 0;
+  bool ok = true;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    ++lineNo;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t tab = line.find('\t');
+    AnsiString name;
+    int kind = -1;
+    if (tab != std::string::npos && tab > 0 && tab <= 3 &&
+        line.find_first_not_of("0123456789") == tab) {
+      kind = std::stoi(line.substr(0, tab));
+    }
+    if (kind < 0 || kind > 255 || !RepresentableInCp1250(line.substr(tab + 1), name) || name.empty()) {
+      problems.push_back(path.string() + ", line " + std::to_string(lineNo) +
+                         ": not \"KIND<tab>NAME\" (delete the file to pack in name order)");
+      ok = false;
+      continue;
+    }
+    order.emplace(name, std::make_pair(order.size(), static_cast<std::uint8_t>(kind)));
+  }
+  return ok;
+}
+
+}  // namespace
+
+bool PackImage(const std::string& dir, const std::string& skip, std::string& image, std::size_t& entries,
+               std::size_t& directorySize, std::ostream& err) {
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) {
     err << "kalmira-dat: " << dir << " is not a folder\n";
-    return kFailed;
+    return false;
   }
   struct Source {
     AnsiString name;
@@ -115,11 +156,15 @@ int Pack(const std::string& dir, const std::string& out, std::ostream& os, std::
   };
   std::vector<Source> sources;
   std::vector<std::string> problems;
-  fs::path outPath = fs::absolute(out, ec);
+  const fs::path skipPath = skip.empty() ? fs::path() : fs::absolute(skip, ec);
+  const fs::path orderPath = fs::path(dir) / kOrderFileName;
+  std::map<AnsiString, std::pair<std::size_t, std::uint8_t>> order;
+  if (fs::is_regular_file(orderPath, ec)) ReadOrderFile(orderPath, order, problems);
   for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
-    if (fs::equivalent(it->path(), outPath, ec)) continue;  // an earlier output inside DIR
+    if (!skipPath.empty() && fs::equivalent(it->path(), skipPath, ec)) continue;  // an earlier output inside DIR
+    if (fs::equivalent(it->path(), orderPath, ec)) continue;
     AnsiString name;
     bool first = true;
     bool ok = true;
@@ -138,7 +183,7 @@ int Pack(const std::string& dir, const std::string& out, std::ostream& os, std::
   }
   if (ec) {
     err << "kalmira-dat: cannot read the folder " << dir << ": " << ec.message() << "\n";
-    return kFailed;
+    return false;
   }
   std::sort(sources.begin(), sources.end(), [](const Source& a, const Source& b) { return a.name < b.name; });
   for (std::size_t i = 1; i < sources.size(); ++i) {
@@ -149,28 +194,47 @@ int Pack(const std::string& dir, const std::string& out, std::ostream& os, std::
   if (!problems.empty()) {
     for (const std::string& p : problems) err << "kalmira-dat: " << p << "\n";
     err << "kalmira-dat: nothing written\n";
-    return kFailed;
+    return false;
   }
+  // Entries the order file lists come first, in its order and with its kinds; the rest
+  // follow in name order.
+  std::stable_sort(sources.begin(), sources.end(), [&](const Source& a, const Source& b) {
+    auto pa = order.find(a.name), pb = order.find(b.name);
+    const std::size_t ka = pa == order.end() ? order.size() : pa->second.first;
+    const std::size_t kb = pb == order.end() ? order.size() : pb->second.first;
+    return ka < kb;
+  });
 
   ResDatWriter writer;
   for (const Source& s : sources) {
     std::vector<unsigned char> bytes;
     if (!ReadNative(s.path, bytes)) {
       err << "kalmira-dat: cannot read " << s.path.string() << "\n";
-      return kFailed;
+      return false;
     }
     std::string listError;
     if (!PrepareWordList(s.name, bytes, listError)) {
       err << "kalmira-dat: " << listError << "\nkalmira-dat: nothing written\n";
-      return kFailed;
+      return false;
     }
-    writer.Add(s.name, resdat::KindFromName(s.name.LowerCase().view()), bytes);
+    auto listed = order.find(s.name);
+    writer.Add(s.name, listed != order.end() ? listed->second.second : resdat::KindFromName(s.name.LowerCase().view()),
+               bytes);
   }
-  std::string image, error;
+  std::string error;
   if (!writer.Build(image, error)) {
     err << "kalmira-dat: " << dir << ": " << error << "\n";
-    return kFailed;
+    return false;
   }
+  entries = sources.size();
+  directorySize = writer.DirectorySize();
+  return true;
+}
+
+int Pack(const std::string& dir, const std::string& out, std::ostream& os, std::ostream& err) {
+  std::string image;
+  std::size_t entries = 0, directorySize = 0;
+  if (!PackImage(dir, out, image, entries, directorySize, err)) return kFailed;
   // Write beside the target and rename, so a failure never leaves half a file.
   std::string tmp = out + ".part";
   if (!WriteNative(tmp, image.data(), image.size()) || std::rename(tmp.c_str(), out.c_str()) != 0) {
@@ -178,8 +242,8 @@ int Pack(const std::string& dir, const std::string& out, std::ostream& os, std::
     err << "kalmira-dat: cannot write " << out << "\n";
     return kFailed;
   }
-  os << "packed " << sources.size() << " entries into " << out << " (" << image.size() << " bytes, directory "
-     << writer.DirectorySize() << " bytes)\n";
+  os << "packed " << entries << " entries into " << out << " (" << image.size() << " bytes, directory "
+     << directorySize << " bytes)\n";
   return kOk;
 }
 

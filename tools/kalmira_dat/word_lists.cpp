@@ -15,11 +15,6 @@ namespace {
 
 const char* const kLists[2] = {"qel_Kalmira.txt", "qel_KalmiraRzecz.txt"};
 
-bool IsWordList(const AnsiString& name) {
-  const AnsiString lower = name.LowerCase();
-  return lower == AnsiString(kLists[0]).LowerCase() || lower == AnsiString(kLists[1]).LowerCase();
-}
-
 // Strict UTF-8: a Windows-1250 text with Polish letters is never valid UTF-8 by chance
 // (its letters are single bytes from 0x80 up).
 bool IsUtf8(std::string_view s, bool& multibyte) {
@@ -77,6 +72,11 @@ std::string Explain(const ListNote& n) {
 }
 
 }  // namespace
+
+bool IsWordList(const AnsiString& name) {
+  const AnsiString lower = name.LowerCase();
+  return lower == AnsiString(kLists[0]).LowerCase() || lower == AnsiString(kLists[1]).LowerCase();
+}
 
 bool PrepareWordList(const AnsiString& entryName, std::vector<unsigned char>& bytes, std::string& error) {
   if (!IsWordList(entryName)) return true;

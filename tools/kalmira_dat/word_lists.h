@@ -8,6 +8,9 @@
 
 namespace kalmira::dattool {
 
+// One of the exercise's two word lists (letter case ignored).
+bool IsWordList(const AnsiString& entryName);
+
 // For the word lists of a packed folder (any other entry is left alone): a UTF-8 text
 // (with or without a byte-order mark) becomes Windows-1250, which the exercise reads.
 // False with "line N: ..." in `error` when a character has no Windows-1250 form.

@@ -53,6 +53,8 @@ class FontEngine {
 
 // FreeType over the Liberation files in fontDir (empty: the system's fonts-liberation2 folder).
 std::unique_ptr<FontEngine> MakeFreeTypeEngine(std::string fontDir = {});
+// The engine of this platform's build (FreeType on Linux, GDI on Windows).
+std::unique_ptr<FontEngine> MakePlatformFontEngine();
 // A face that measures text without drawing it, for when no font file can be read.
 std::unique_ptr<FontFace> MakeStandInFace(const FaceRequest& request);
 

@@ -182,6 +182,8 @@ std::unique_ptr<FontEngine> MakeFreeTypeEngine(std::string fontDir) {
   return std::make_unique<FreeTypeEngine>(std::move(fontDir));
 }
 
+std::unique_ptr<FontEngine> MakePlatformFontEngine() { return MakeFreeTypeEngine(); }
+
 std::unique_ptr<FontFace> MakeStandInFace(const FaceRequest& request) {
   return std::make_unique<StandInFace>(request);
 }

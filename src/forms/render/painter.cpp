@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "forms/render/raster.h"
 #include "forms/render/scale.h"
@@ -184,13 +185,38 @@ Point Painter::Origin() const {
   return {static_cast<int>(s.ox), static_cast<int>(s.oy)};
 }
 
+void FillPixels(std::uint32_t* dst, std::size_t n, std::uint32_t pixel) {
+#if defined(__GNUC__)
+  // At -O2 a plain loop stays one 32-bit store per pixel, several times slower than the
+  // memory allows; 16-byte stores reach it.
+  typedef std::uint32_t Lanes __attribute__((vector_size(16)));
+  const Lanes v = {pixel, pixel, pixel, pixel};
+  std::size_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    std::memcpy(dst + i, &v, 16);
+    std::memcpy(dst + i + 4, &v, 16);
+    std::memcpy(dst + i + 8, &v, 16);
+    std::memcpy(dst + i + 12, &v, 16);
+  }
+  for (; i + 4 <= n; i += 4) std::memcpy(dst + i, &v, 16);
+  for (; i < n; ++i) dst[i] = pixel;
+#else
+  std::fill_n(dst, n, pixel);
+#endif
+}
+
 namespace {
 
 void FillDevice(Bitmap& target, const Rect& r, std::uint32_t pixel) {
   if (r.Empty()) return;
   std::uint32_t* base = target.Pixels().data();
   const std::size_t stride = static_cast<std::size_t>(target.Width());
-  for (int y = r.top; y < r.bottom; ++y) std::fill_n(base + y * stride + r.left, r.Width(), pixel);
+  const std::size_t w = static_cast<std::size_t>(r.Width());
+  if (w == stride) {  // whole rows: one run
+    FillPixels(base + r.top * stride, w * static_cast<std::size_t>(r.Height()), pixel);
+    return;
+  }
+  for (int y = r.top; y < r.bottom; ++y) FillPixels(base + y * stride + r.left, w, pixel);
 }
 
 void BlendDevice(Bitmap& target, const Rect& r, std::uint32_t pixel, unsigned alpha) {
@@ -203,12 +229,14 @@ void BlendDevice(Bitmap& target, const Rect& r, std::uint32_t pixel, unsigned al
   }
 }
 
-// round(num / den) for den > 0, halves rounded up.
-long long RoundDiv(__int128 num, __int128 den) {
-  const __int128 n = 2 * num + den, d = 2 * den;
-  __int128 q = n / d;
-  if ((n % d != 0) && (n < 0)) --q;
-  return static_cast<long long>(q);
+// round(num / den) for den > 0, halves rounded up: floor(num / den) plus one when the
+// remainder is at least half of den. Nothing is doubled, so no value can overflow (32-bit
+// targets have no 128-bit integer to lean on).
+long long RoundDiv(long long num, long long den) {
+  long long q = num / den, r = num % den;
+  if (r < 0) --q, r += den;
+  if (r >= den - r) ++q;
+  return q;
 }
 
 }  // namespace

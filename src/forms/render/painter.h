@@ -21,6 +21,9 @@ inline constexpr TColor RGB(int r, int g, int b) {
   return TColor(r & 0xFF) | (TColor(g & 0xFF) << 8) | (TColor(b & 0xFF) << 16);
 }
 
+// n pixels set to `pixel` at the speed of a memory fill (wide stores, not one pixel a time).
+void FillPixels(std::uint32_t* dst, std::size_t n, std::uint32_t pixel);
+
 struct Point {
   int x = 0, y = 0;
 };

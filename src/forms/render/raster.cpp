@@ -64,9 +64,12 @@ void Fill(Bitmap& target, const Rect& clip, std::span<const std::vector<PointF>>
     }
   }
   if (edges.empty()) return;
-  const int y0 = static_cast<int>(std::max<double>(clip.top, std::floor(minY)));
-  const int y1 = static_cast<int>(std::min<double>(clip.bottom, std::ceil(maxY)));
-  if (y0 >= y1) return;
+  // Rows bounded by the clip before anything becomes an int: a shape far off the target
+  // costs nothing and converts nothing out of range.
+  const double top = std::max<double>(clip.top, std::floor(minY));
+  const double bottom = std::min<double>(clip.bottom, std::ceil(maxY));
+  if (!(top < bottom)) return;
+  const int y0 = static_cast<int>(top), y1 = static_cast<int>(bottom);
   std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
 
   const int width = clip.Width();

@@ -126,7 +126,7 @@ std::shared_ptr<CachedFont> GetFont(const FontSpec& request) {
       reg.fonts.splice(reg.fonts.begin(), reg.fonts, it);
       return it->font;
     }
-  if (!reg.engine) reg.engine = MakeFreeTypeEngine();
+  if (!reg.engine) reg.engine = MakePlatformFontEngine();
   auto font = std::make_shared<CachedFont>(reg.engine->Open(req));
   reg.fonts.push_front({req, font});
   if (reg.fonts.size() > kMaxFonts) reg.fonts.pop_back();

@@ -67,6 +67,17 @@ TEST(FontSpecTest, SizeAndHeightFollowNinetySixDpi) {
   EXPECT_LT(f.Size(), 0);
 }
 
+// The wide-store fill: every length and alignment writes exactly its run.
+TEST(FillPixelsTest, WritesExactlyTheRunAtEveryLengthAndAlignment) {
+  for (std::size_t offset = 0; offset < 4; ++offset)
+    for (std::size_t n = 0; n <= 40; ++n) {
+      std::vector<std::uint32_t> buf(48, 1u);
+      FillPixels(buf.data() + offset, n, 0xFFA4D27Du);
+      for (std::size_t i = 0; i < buf.size(); ++i)
+        ASSERT_EQ(buf[i], i >= offset && i < offset + n ? 0xFFA4D27Du : 1u) << offset << " " << n << " " << i;
+    }
+}
+
 class PainterClip : public ::testing::Test {
  protected:
   Bitmap target{40, 30, kWhite};
@@ -172,6 +183,39 @@ TEST_F(PainterClip, HugeAndDegenerateInputsDrawNothingOutsideAndReturn) {
   e.FillRect({0, 0, 10, 10}, 0);
   e.TextOut(0, 0, "abc");
   EXPECT_TRUE(e.ClipBounds().Empty());
+}
+
+// Shapes whose rows lie far beyond the range of int, or whose radii dwarf the target: the
+// rows worked on are the clip's (no run over billions of empty rows, no conversion out of
+// range, which the sanitizer build stops on), and the pixels are still right.
+TEST(PainterHugeShapes, RowsBeyondIntRangeAndHugeRadiiCostOnlyWhatTheClipShows) {
+  struct Case {
+    const char* name;
+    std::function<void(Painter&)> draw;
+    Rect full;   // wholly inked
+    Rect reach;  // nothing changes outside (edge rows may blend)
+  } cases[] = {
+      {"an ellipse wholly below", [](Painter& q) { q.FillEllipse(PointF{20, 5e9}, 1e9, 1e9, 0); }, {}, {}},
+      {"an ellipse wholly above", [](Painter& q) { q.FillEllipse(PointF{20, -5e9}, 1e9, 1e9, 0); }, {}, {}},
+      {"a ring around the target",
+       [](Painter& q) { q.FrameEllipse({INT_MIN + 2, INT_MIN + 2, INT_MAX - 2, INT_MAX - 2}, 0, 5); }, {}, {}},
+      {"an ellipse covering it", [](Painter& q) { q.FillEllipse(PointF{32, 24}, 3e9, 3e9, 0); }, {0, 0, 64, 48},
+       {0, 0, 64, 48}},
+      {"a ring whose band crosses it", [](Painter& q) { q.FrameEllipse(PointF{32, 1e5 + 10}, 1e5, 1e5, 0, 20); },
+       {0, 11, 64, 29}, {0, 9, 64, 31}},
+      {"a capsule far below", [](Painter& q) { q.LineF({0, 4e9}, {60, 4.5e9}, 0, 9); }, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bitmap target(64, 48, kWhite);
+    Painter q(target);
+    c.draw(q);
+    EXPECT_EQ(InkIn(target, c.reach).outside, 0);
+    int full = 0;
+    for (int y = c.full.top; y < c.full.bottom; ++y)
+      for (int x = c.full.left; x < c.full.right; ++x) full += target.At(x, y) == ToPixel(0);
+    EXPECT_EQ(full, c.full.Width() * c.full.Height());
+  }
 }
 
 // Random primitives with wild coordinates (run under the sanitizers too): nothing outside the

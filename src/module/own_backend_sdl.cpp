@@ -1,0 +1,15 @@
+#include <SDL.h>
+
+#include "forms/backend/sdl/sdl_backend.h"
+#include "module/own_backend.h"
+
+namespace kalmira {
+
+std::unique_ptr<Backend> MakeOwnBackend(std::string& why) {
+  auto sdl = std::make_unique<SdlBackend>();
+  if (sdl->Ok()) return sdl;
+  why = SDL_GetError();
+  return nullptr;
+}
+
+}  // namespace kalmira

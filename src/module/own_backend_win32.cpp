@@ -1,0 +1,9 @@
+#include "forms/backend/win32/win32_backend.h"
+#include "module/own_backend.h"
+
+namespace kalmira {
+
+// A Windows session always has a desktop to show windows on.
+std::unique_ptr<Backend> MakeOwnBackend(std::string&) { return std::make_unique<Win32Backend>(); }
+
+}  // namespace kalmira

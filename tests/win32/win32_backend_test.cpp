@@ -1,0 +1,226 @@
+// The Win32 backend under Wine on an Xvfb display: real windows, posted input, real time.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "forms/backend/win32/regional_win32.h"
+#include "forms/backend/win32/win32_backend.h"
+#include "forms/forms.h"
+#include "platform/sound.h"
+#include "platform/wav_reader.h"
+
+// Last: its macros must not reach our headers.
+#include <windows.h>
+
+namespace kalmira {
+namespace {
+
+class Win32BackendTest : public ::testing::Test {
+ protected:
+  Win32BackendTest() {
+    auto b = std::make_unique<Win32Backend>();
+    backend = b.get();
+    app = std::make_unique<TApplication>(std::move(b));
+    screen = std::make_unique<TScreen>(nullptr, app.get());
+    saved = InstallApplication(app.get(), screen.get());
+    form = new TForm(app.get());
+    form->SetBounds(40, 30, 200, 120);
+    form->SetBorderStyle(bsNone);
+    form->SetColor(0x0000FF);  // red, as 0x00BBGGRR
+  }
+  ~Win32BackendTest() override {
+    delete form;
+    InstallApplication(saved.application, saved.screen);
+  }
+  HWND Window() const { return static_cast<HWND>(backend->WindowOf(*form)); }
+  // Runs the real loop until `done` or a second of wall time has gone.
+  template <class F>
+  bool RunUntil(F done, int ms = 1000) {
+    const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
+    while (!done()) {
+      if (static_cast<int>(GetTickCount() - end) > 0) return false;
+      app->HandleMessage();
+    }
+    return true;
+  }
+  void Pump() {
+    for (int i = 0; i < 5; ++i) app->ProcessMessages();
+  }
+
+  Win32Backend* backend = nullptr;
+  std::unique_ptr<TApplication> app;
+  std::unique_ptr<TScreen> screen;
+  InstalledObjects saved;
+  TForm* form = nullptr;
+};
+
+TEST_F(Win32BackendTest, AShownFormIsAWindowShowingItsFrameAndHidingDestroysIt) {
+  EXPECT_EQ(Window(), nullptr);
+  form->Show();
+  Pump();
+  HWND h = Window();
+  ASSERT_NE(h, nullptr);
+  EXPECT_TRUE(IsWindowVisible(h));
+  RECT r{};
+  GetWindowRect(h, &r);
+  EXPECT_EQ(r.left, form->Left());
+  EXPECT_EQ(r.top, form->Top());
+  EXPECT_EQ(r.right - r.left, form->Width());
+  EXPECT_EQ(r.bottom - r.top, form->Height());
+  // What GDI shows is our frame, colour channels in place.
+  HDC dc = GetDC(h);
+  EXPECT_EQ(GetPixel(dc, 100, 60), RGB(255, 0, 0));
+  ReleaseDC(h, dc);
+  // Moving the form moves the window.
+  form->SetBounds(60, 50, 220, 130);
+  Pump();
+  GetWindowRect(h, &r);
+  EXPECT_EQ(r.left, 60);
+  EXPECT_EQ(r.top, 50);
+  EXPECT_EQ(r.right - r.left, 220);
+
+  form->Hide();
+  Pump();
+  EXPECT_FALSE(IsWindow(h));
+  EXPECT_EQ(Window(), nullptr);
+}
+
+TEST_F(Win32BackendTest, KeysMouseAndCharactersReachTheForm) {
+  auto* button = new TButton(form);
+  button->SetParent(form);
+  button->SetBounds(20, 20, 80, 30);
+  int clicks = 0;
+  button->OnClick = [&](TObject*) { ++clicks; };
+  std::vector<Word> keys;
+  std::string chars;
+  form->SetKeyPreview(true);
+  form->OnKeyDown = [&](TObject*, Word& k, TShiftState) { keys.push_back(k); };
+  form->OnKeyPress = [&](TObject*, char& c) { chars += c; };
+  form->Show();
+  Pump();
+  HWND h = Window();
+  ASSERT_NE(h, nullptr);
+
+  // Virtual keys as Windows gives them.
+  for (Word vk : {Word(VK_ESCAPE), Word(VK_F5), Word('A'), Word(VK_NUMPAD3)}) PostMessageW(h, WM_KEYDOWN, vk, 1);
+  // Characters in Windows-1250: "ł" is 0xB3 there.
+  PostMessageW(h, WM_CHAR, L'x', 1);
+  PostMessageW(h, WM_CHAR, 0x0142, 1);
+  PostMessageW(h, WM_CHAR, 0x0008, 1);  // Backspace comes as a key, not a character
+  const LPARAM at = MAKELPARAM(60, 35);
+  PostMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageW(h, WM_LBUTTONUP, 0, at);
+  EXPECT_TRUE(RunUntil([&] { return clicks == 1; }));
+  EXPECT_EQ(keys, (std::vector<Word>{0x1B, 0x74, 'A', 0x63}));
+  // The key A also gives its character, through the loop's translation, after the rest.
+  EXPECT_EQ(chars, std::string("x\xB3" "a"));
+
+  // Closing the window asks the form to close.
+  PostMessageW(h, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(RunUntil([&] { return !form->Visible(); }));
+}
+
+TEST_F(Win32BackendTest, TimersRunOnTheMessageLoopInRealTime) {
+  TTimer timer(form);
+  timer.SetInterval(40);
+  int ticks = 0;
+  timer.OnTimer = [&](TObject*) { ++ticks; };
+  const DWORD start = GetTickCount();
+  ASSERT_TRUE(RunUntil([&] { return ticks >= 3; }, 3000));
+  EXPECT_GE(GetTickCount() - start, 100u);  // three ticks of 40 ms take real time
+}
+
+TEST_F(Win32BackendTest, CursorsIncludingTheInvisibleOne) {
+  form->Show();
+  Pump();
+  HWND h = Window();
+  ASSERT_NE(h, nullptr);
+  const struct {
+    TCursor cursor;
+    bool visible;
+  } cases[] = {{crNone, false}, {crHandPoint, true}, {crNone, false}, {crDefault, true}};
+  for (const auto& c : cases) {
+    backend->SetCursor(c.cursor);
+    SendMessageW(h, WM_SETCURSOR, reinterpret_cast<WPARAM>(h), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor() != nullptr, c.visible) << c.cursor;
+  }
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)));
+}
+
+TEST_F(Win32BackendTest, ScreenSizeIsTheDisplays) {
+  const TSize s = backend->ScreenSize();
+  EXPECT_EQ(s.cx, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(s.cy, GetSystemMetrics(SM_CYSCREEN));
+  EXPECT_GE(s.cx, 640);
+  // A maximised form covers it.
+  form->SetWindowState(wsMaximized);
+  form->Show();
+  Pump();
+  RECT r{};
+  GetWindowRect(Window(), &r);
+  EXPECT_EQ(r.right - r.left, s.cx);
+  EXPECT_EQ(form->Width(), s.cx);
+  EXPECT_EQ(form->Height(), s.cy);
+}
+
+std::vector<unsigned char> Tone(int ms, int rate = 8000) {
+  PcmSound s;
+  s.frequency = rate;
+  s.channels = 1;
+  s.format = PCM_S16;
+  s.bytesPerFrame = 2;
+  s.samples.resize(static_cast<std::size_t>(rate) * ms / 1000 * 2);
+  for (std::size_t i = 0; i < s.samples.size(); i += 2) s.samples[i + 1] = (i / 40) % 2 ? 0x20 : 0xE0;
+  return Win32Sound::WavImage(s);
+}
+
+TEST(Win32Sound, PlaysThroughThePlatformBlockingAndInTheBackground) {
+  const auto wav = Tone(300);
+  // The image handed to PlaySoundA reads back as the sound it was made from.
+  auto pcm = ReadWavImage(wav.data(), wav.size());
+  ASSERT_NE(pcm, nullptr);
+  EXPECT_EQ(pcm->LengthMs(), 300);
+  EXPECT_EQ(Win32Sound::WavImage(*pcm), wav);
+
+  Win32Sound device;
+  SetSoundDevice(&device);
+  EXPECT_NE(PlaySoundMemory(wav.data(), wav.size(), SND_SYNC), 0);
+  EXPECT_FALSE(device.Playing());
+  EXPECT_NE(PlaySoundMemory(wav.data(), wav.size(), SND_ASYNC), 0);
+  EXPECT_TRUE(device.Playing());
+  EXPECT_NE(PlaySoundA(nullptr, nullptr, 0), 0);  // stops it
+  EXPECT_FALSE(device.Playing());
+  const unsigned char junk[64] = {'R', 'I', 'F', 'F'};
+  EXPECT_EQ(PlaySoundMemory(junk, sizeof junk, SND_SYNC), 0);
+  SetSoundDevice(nullptr);
+}
+
+TEST(Win32Regional, PicturesBecomeOurPatterns) {
+  const struct {
+    const char* picture;
+    bool time;
+    const char* want;
+  } cases[] = {
+      {"dd.MM.yyyy", false, "dd.mm.yyyy"},    {"yyyy-MM-dd", false, "yyyy-mm-dd"},
+      {"M/d/yyyy", false, "m/d/yyyy"},        {"d MMMM yyyy", false, "d mm yyyy"},
+      {"dddd, d.M.yy", false, "d.m.yy"},      {"yyyy'r.' MM", false, "yyyyr. mm"},
+      {"HH:mm:ss", true, "hh:nn:ss"},         {"h:mm:ss tt", true, "h:nn:ss"},
+      {"tt hh:mm", true, "hh:nn"},            {"H'h'mm", true, "hnn"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.time ? win32::TimePattern(c.picture) : win32::DatePattern(c.picture), c.want) << c.picture;
+}
+
+TEST(Win32Regional, TheSystemLocaleIsInstalled) {
+  char date[80] = {};
+  ASSERT_GT(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, date, sizeof date), 1);
+  ASSERT_TRUE(win32::InstallSystemRegional());
+  EXPECT_EQ(std::string(Regional().shortDate), win32::DatePattern(date));
+  // The year of a date reads in it, whatever the order.
+  EXPECT_NE(FormatShortDate(EncodeDate(2031, 7, 9)).bytes().find("2031"), std::string::npos);
+  SetRegional(RegionalFormats{});
+}
+
+}  // namespace
+}  // namespace kalmira
