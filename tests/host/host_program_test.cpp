@@ -1,6 +1,7 @@
 // kalmira-host with the real module: whole simulated trainings on the virtual clock, and the
 // faults a therapist can meet.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,21 +45,40 @@ Outcome RunHost(const std::string& host, const std::vector<std::string>& args,
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // In the sanitizer build the leak check stays on, but without following calls for
+    // dynamic thread-local blocks: its tracer crashed on them in a child of this process.
+    const char* a = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (a && *a ? std::string(a) + ":" : std::string()).append("intercept_tls_get_addr=0").c_str(), 1);
     execv(host.c_str(), argv.data());
     _exit(127);
   }
   close(out[1]);
   close(err[1]);
-  FILE* f = fdopen(out[0], "r");
-  char line[8192];
-  while (std::fgets(line, sizeof line, f)) {
-    o.out += line;
-    if (killOn && killOn(line)) kill(pid, SIGKILL);
+  // Both pipes at once: a host that writes much to one must not stall on the other.
+  std::string pending;
+  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  std::array<char, 8192> buf;
+  for (int open = 2; open > 0;) {
+    if (poll(fds, 2, -1) < 0) break;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      ssize_t n = read(fds[i].fd, buf.data(), buf.size());
+      if (n <= 0) {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+        continue;
+      }
+      if (i == 1) {
+        o.err.append(buf.data(), static_cast<std::size_t>(n));
+        continue;
+      }
+      o.out.append(buf.data(), static_cast<std::size_t>(n));
+      pending.append(buf.data(), static_cast<std::size_t>(n));
+      for (std::size_t nl; (nl = pending.find('\n')) != std::string::npos; pending.erase(0, nl + 1))
+        if (killOn && killOn(pending.substr(0, nl + 1))) kill(pid, SIGKILL);
+    }
   }
-  std::fclose(f);
-  std::array<char, 4096> buf;
-  for (ssize_t n; (n = read(err[0], buf.data(), buf.size())) > 0;) o.err.append(buf.data(), static_cast<std::size_t>(n));
-  close(err[0]);
   int st = 0;
   waitpid(pid, &st, 0);
   o.status = WIFEXITED(st) ? WEXITSTATUS(st) : WIFSIGNALED(st) ? 128 + WTERMSIG(st) : -1;
@@ -138,7 +158,7 @@ TEST(HostProgram, AnUnusableHistoryStillLetsTheTrainingRunAndIsLeftAlone) {
   const std::string junk = dir / "junk.sqlite";
   std::ofstream(junk, std::ios::binary) << std::string(3000, 'q');
   Outcome o = Simulate(junk, "Ola", 3);
-  EXPECT_EQ(o.status, 6);
+  EXPECT_EQ(o.status, 6) << o.err;
   EXPECT_NE(o.err.find("not a results history"), std::string::npos) << o.err;
   EXPECT_NE(o.err.find("This training is not stored"), std::string::npos) << o.err;
   EXPECT_NE(Field(o.out, "Total"), "") << "the results are still printed";
