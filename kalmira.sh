@@ -87,11 +87,18 @@ run_win32_tests() {
   local start=$SECONDS rc=0
   build win32 || return 1
   log "tests: win32 (Wine)"
-  local display=":$((100 + RANDOM % 800))" xvfb
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
+  # Xvfb picks a free display itself and writes its number once it is ready.
+  local fdfile=build/win32/xvfb.display xvfb n=0
+  mkdir -p build/win32 && : >"$fdfile"
+  Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$fdfile" >/dev/null 2>&1 </dev/null &
   xvfb=$!
-  sleep 1
-  KALMIRA_WINE_DISPLAY=$display run_ctest win32 || rc=1
+  while [ ! -s "$fdfile" ] && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
+  if [ ! -s "$fdfile" ]; then
+    echo "Xvfb did not start"
+    kill "$xvfb" 2>/dev/null || true
+    return 1
+  fi
+  KALMIRA_WINE_DISPLAY=":$(tr -d '[:space:]' <"$fdfile")" run_ctest win32 || rc=1
   WINEPREFIX="$PWD/build/win32/wineprefix" wineserver -k >/dev/null 2>&1 || true
   kill "$xvfb" 2>/dev/null || true
   wait "$xvfb" 2>/dev/null || true

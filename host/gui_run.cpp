@@ -5,10 +5,10 @@
 #include <iostream>
 
 #include "forms/application.h"
-#include "forms/backend/sdl/sdl_backend.h"
 #include "host/history.h"
 #include "host/main_window.h"
 #include "host/module_session.h"
+#include "host/real_backend.h"
 #include "host/report.h"
 #include "host/results_keeper.h"
 #include "host/trace.h"
@@ -20,13 +20,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The real window, reporting what reaches the screen.
-class HostBackend : public SdlBackend {
+class HostBackend : public RealBackend {
  public:
   HostBackend(ScreenTrace& trace, Clock::time_point start) : trace_(trace), start_(start) {}
   TForm* mainWindow = nullptr;
   std::function<void()> afterFirstFrame;
   void Present(TForm& form, const render::Bitmap& frame, std::span<const Rect> changed) override {
-    SdlBackend::Present(form, frame, changed);
+    RealBackend::Present(form, frame, changed);
     if (&form == mainWindow && !readyReported_) {
       readyReported_ = true;
       auto ms = std::chrono::duration<double, std::milli>(Clock::now() - start_).count();
@@ -51,11 +51,11 @@ class HostBackend : public SdlBackend {
   }
   void FormHidden(TForm& form) override {
     trace_.FormGone(form);
-    SdlBackend::FormHidden(form);
+    RealBackend::FormHidden(form);
   }
   void FormDestroyed(TForm& form) override {
     trace_.FormGone(form);
-    SdlBackend::FormDestroyed(form);
+    RealBackend::FormDestroyed(form);
   }
 
  private:

@@ -92,57 +92,6 @@ constexpr const char* kSelectTrainings =
 
 }  // namespace
 
-std::string TrainingRecord::Material() const {
-  // Entries "name=value; " of the settings page; the page's names carry a prefix.
-  std::string_view text(props);
-  std::string found;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find("; ", pos);
-    std::string_view entry = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
-    pos = end == std::string_view::npos ? text.size() : end + 2;
-    std::size_t eq = entry.find('=');
-    if (eq == std::string_view::npos || entry.substr(eq + 1) != "1") continue;
-    std::string_view name = entry.substr(0, eq);
-    if (name.ends_with("RBPrzymiotnikiRzeczowniki")) return "przymiotniki-rzeczowniki";
-    if (name.ends_with("RBPrzymiotniki")) found = "przymiotniki";
-  }
-  return found;
-}
-
-std::optional<double> TrainingRecord::ShareRight() const {
-  if (total <= 0) return std::nullopt;
-  return static_cast<double>(correct) / total;
-}
-
-TrainingRecord CopyResults(const TRN_RESULTS& r, const std::string& patient) {
-  TrainingRecord t;
-  t.patient = patient;
-  t.startDateTime = r.StartDateTime;
-  t.workTime = r.WorkTime;
-  t.pauseTime = r.PauseTime;
-  t.hostValue1 = r.HostValue1;
-  t.hostValue2 = r.HostValue2;
-  t.levelStart = r.LevelStart;
-  t.levelStop = r.LevelStop;
-  t.correct = r.Correct;
-  t.incorrect = r.Incorrect;
-  t.total = r.Total;
-  t.timeExp = r.TimeExp;
-  t.pauses = r.Pauses;
-  t.soundPresentations = r.SoundPresentations;
-  t.corrections = r.Corrections;
-  t.score = r.Score;
-  t.minReaction = r.MinReaction;
-  t.maxReaction = r.MaxReaction;
-  t.avgReaction = r.AvgReaction;
-  if (r.Script) t.script = r.Script;
-  if (r.Props) t.props = r.Props;
-  t.percent = r.Percent;
-  t.usrBreak = r.UsrBreak;
-  return t;
-}
-
 std::string History::DefaultPath() {
   namespace fs = std::filesystem;
   fs::path base;

@@ -12,13 +12,26 @@ namespace kalmira {
 
 namespace {
 
+constexpr int kItemLabelHeight = 42;
+
 TLabel* ItemLabel(TKalmiraMainForm* owner, TWinControl* parent, const char* name, TAlignment alignment) {
   auto* label = new TLabel(owner);
   label->SetName(name);
   label->SetParent(parent);
   label->SetAlignment(alignment);
   label->SetCaption("");
+  label->SetHeight(kItemLabelHeight);
   label->Hide();
+  return label;
+}
+
+// The question labels keep the window's font and the layout places the pictures by their
+// height, so they hold the window's 42 pixels rather than this renderer's line height.
+// The word labels take a larger font per item and size themselves to it.
+TLabel* QuestionLabel(TKalmiraMainForm* owner, TWinControl* parent, const char* name) {
+  TLabel* label = ItemLabel(owner, parent, name, taCenter);
+  label->SetAutoSize(false);
+  label->SetHeight(kItemLabelHeight);
   return label;
 }
 
@@ -84,8 +97,8 @@ void TKalmiraMainForm::CreateResourceControls() {
   PCenter->SetParentColor(true);
   PCenter->SetBounds(0, 0, Width(), Height());
 
-  LQuestion = ItemLabel(this, PCenter, "LQuestion", taCenter);
-  LSecQuestion = ItemLabel(this, PCenter, "LSecQuestion", taCenter);
+  LQuestion = QuestionLabel(this, PCenter, "LQuestion");
+  LSecQuestion = QuestionLabel(this, PCenter, "LSecQuestion");
   LInitDescr = ItemLabel(this, PCenter, "LInitDescr", taRightJustify);
   LBackDescr = ItemLabel(this, PCenter, "LBackDescr", taLeftJustify);
   LabelPrzymiotnik = ItemLabel(this, PCenter, "LabelPrzymiotnik", taCenter);

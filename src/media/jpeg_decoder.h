@@ -1,6 +1,7 @@
 #pragma once
 // JPEG pictures from memory into a bitmap. This is the one place that knows the codec:
-// here libjpeg-turbo; a Windows build puts the platform's codec behind the same calls.
+// libjpeg-turbo on Linux (jpeg_decoder.cpp); the Windows build, which has no libjpeg,
+// puts stb_image behind the same calls (jpeg/jpeg_decoder_stb.cpp).
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>

@@ -62,6 +62,7 @@ int CModule::Initialize(TApplication* application, TScreen* screen) {
   if (exerForm_ || settingsForm_ || state_ != State::Loaded) return -1;
   try {
     InstallHostObjects(application, screen);
+    ReadPlatformSettings();
     if (ownApplication_) StartOwnApplication();
     state_ = State::Ready;
     CreateWindows();
@@ -129,13 +130,16 @@ int CModule::ShowExerForm(int value1, int value2) {
     scenario.Training.HostValue1 = value1;
     scenario.Training.HostValue2 = value2;
     scenario.SetVersionText(" (wersja z dn. 2006-08-24)");
-    // The page the training reads, writes the level back into and reports as Props.
-    if (TKalmiraPanelForm* page = settingsForm_ && !settingsAlive_.expired() ? settingsForm_ : nullptr) {
-      page->ConnectScenario(scenario);
+    // The page the training reads, writes the level back into and reports as Props. A
+    // page whose panel went with a host window is left alone: the training keeps the
+    // settings it last read.
+    TWinControl* panel = Panel();
+    if (panel) {
+      settingsForm_->ConnectScenario(scenario);
     } else {
       scenario.SetSettingsPage(nullptr);
     }
-    scenario.SetSettingsPanel(Panel());
+    scenario.SetSettingsPanel(panel);
     if (exerForm_->ContentFailed) {
       MessageDlg("Kalmira:\nBłąd ładowania danych tekstowych."_cp, mtError, mbCancel);
       return -1;

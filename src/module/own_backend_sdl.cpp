@@ -12,4 +12,6 @@ std::unique_ptr<Backend> MakeOwnBackend(std::string& why) {
   return nullptr;
 }
 
+void ReadPlatformSettings() {}
+
 }  // namespace kalmira

@@ -92,7 +92,7 @@ void CBasePanelCont::CheckUpperThreshold(TObject* sender) {
   if (!EPoziomWyzszy || sender != EPoziomWyzszy) return;
   TAliveToken alive = AliveToken();
   CheckEntry(EPoziomWyzszy, UDPoziomWyzszy);
-  if (alive.expired()) return;
+  if (alive.expired() || !PageAlive()) return;
   const int upper = FieldValue(EPoziomWyzszy, UDPoziomWyzszy->Position());
   UDPoziomWyzszy->SetPosition(upper);
   const int lower = FieldValue(EPoziomNizszy, UDPoziomNizszy->Position());
@@ -104,7 +104,7 @@ void CBasePanelCont::CheckLowerThreshold(TObject* sender) {
   if (!EPoziomNizszy || sender != EPoziomNizszy) return;
   TAliveToken alive = AliveToken();
   CheckEntry(EPoziomNizszy, UDPoziomNizszy);
-  if (alive.expired()) return;
+  if (alive.expired() || !PageAlive()) return;
   const int lower = FieldValue(EPoziomNizszy, UDPoziomNizszy->Position());
   UDPoziomNizszy->SetPosition(lower);
   const int upper = FieldValue(EPoziomWyzszy, UDPoziomWyzszy->Position());
@@ -132,16 +132,25 @@ void CBasePanelCont::KeepUpperAboveLower(TObject*, TUDBtnType) {
   RefreshBand();
 }
 
-void CBasePanelCont::FinishPendingEntry() {
+bool CBasePanelCont::FinishPendingEntry() {
   TEdit* field = editing_;
-  if (!field) return;
+  if (!field) return PageAlive();
+  if (!PageAlive()) {
+    editing_ = nullptr;
+    return false;
+  }
+  // The message box runs a loop of its own, in which the host may close its window.
+  TAliveToken alive = AliveToken();
   if (field == EPoziomWyzszy) CheckUpperThreshold(field);
   else if (field == EPoziomNizszy) CheckLowerThreshold(field);
   else CheckNumberField(field);
+  if (alive.expired()) return false;
   editing_ = nullptr;
+  if (!PageAlive()) return false;
   // Its focus exit comes later and checks again; what it finds now is good.
   savedText_ = field->Text().Trim();
   if (field->Focused()) editing_ = field;
+  return true;
 }
 
 void CBasePanelCont::EnableRowByCheck(TObject* sender) {

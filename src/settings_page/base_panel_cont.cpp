@@ -26,6 +26,7 @@ TShape* CBasePanelCont::MakeShape(TWinControl* parent, TComponent* owner, TColor
 TPanel* CBasePanelCont::MakeGroup(TWinControl* page, TComponent* owner, TColor accent, int left, int top,
                                   int width, int height, const AnsiString& title, const AnsiString& hint,
                                   const std::function<void(TPanel*)>& shapes) {
+  pageAlive_ = page->AliveToken();
   auto* box = new TPanel(owner);
   box->SetParent(page);
   box->SetBounds(left, top, width, height);

@@ -45,7 +45,8 @@ class CBasePanelCont : public TForm {
 
   // The numeric field being edited (focus entered, not yet left) gets its entry check
   // now, as if the focus had left it: whoever reads the page sees only checked values.
-  void FinishPendingEntry();
+  // False when the page is gone, before or while its message was shown.
+  bool FinishPendingEntry();
 
   // ---- basic settings ----
   TPanel* PUstawieniaPodstawowe = nullptr;
@@ -100,6 +101,10 @@ class CBasePanelCont : public TForm {
   TComboBox* MakeList(TWinControl* parent, TComponent* owner, const AnsiString& name,
                       std::vector<AnsiString> items, int selected, int left, int top, int width, int height);
 
+  // The page's controls go with it: a host that destroys the window it embedded the
+  // page in destroys them all, and the page form is left without them.
+  bool PageAlive() const { return !pageAlive_.expired(); }
+
   // The number a field holds, or `fallback` when it holds no whole number.
   static int FieldValue(const TEdit* field, int fallback);
   // EPoziomAktualny shows the band in which the level stays.
@@ -124,6 +129,7 @@ class CBasePanelCont : public TForm {
   bool soundRow_, minTasksRow_, infoRow_ = true;
   bool checkFlags_[5];
   Row rows_[5];
+  TAliveToken pageAlive_;
   AnsiString savedText_;
   TEdit* editing_ = nullptr;  // focus entered and not yet left
   int nameCounter_ = 0;

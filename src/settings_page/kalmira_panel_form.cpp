@@ -32,9 +32,12 @@ TKalmiraPanelForm::TKalmiraPanelForm(TComponent* owner) : CThisPanelCont(owner) 
 }
 
 void TKalmiraPanelForm::ConnectScenario(CThisScenario& scenario) {
-  scenario.SetSettingsPanel(Panel_Kalmira);
+  scenario.SetSettingsPanel(PageAlive() ? Panel_Kalmira : nullptr);
   scenario.SetSettingsPage(this);
-  scenario.ParameterText = [](TWinControl* panel) { return PageParameterText(panel); };
+  // The host may destroy the window it embedded the page in while the scenario holds it.
+  scenario.ParameterText = [this, alive = AliveToken()](TWinControl* panel) {
+    return alive.expired() || !PageAlive() ? AnsiString() : PageParameterText(panel);
+  };
 }
 
 }  // namespace kalmira

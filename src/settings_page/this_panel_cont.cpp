@@ -159,8 +159,8 @@ void CThisPanelCont::OnRepetitionChosen(TObject*) { EnablePresentations(false); 
 // ---- the scenario's view of the page ------------------------------------------------
 
 void CThisPanelCont::ReadProperties(CThisProperties& s) {
-  if (!CkCzasReakcji || !RBNazywanie) return;  // not built: nothing to read
-  FinishPendingEntry();
+  if (!CkCzasReakcji || !RBNazywanie || !PageAlive()) return;  // not built or gone: nothing to read
+  if (!FinishPendingEntry()) return;
   // Numbers in page order; the first unreadable one stops the reading there.
   struct Number {
     TEdit* field;
@@ -170,14 +170,21 @@ void CThisPanelCont::ReadProperties(CThisProperties& s) {
   const Number numbers[] = {{EPoziom, &s.Poziom, -1},           {ECzasTreningu, &s.CzasTreningu, 0},
                             {ECzasReakcji, &s.CzasReakcji, 0},  {EMinLiczbaZadan, &s.MinLiczbaZadan, 0},
                             {EPoziomNizszy, &s.PoziomNizszy, 0}, {EPoziomWyzszy, &s.PoziomWyzszy, 0}};
+  bool unreadable = false;
   for (const Number& n : numbers) {
     if (!n.field) continue;
     try {
       *n.value = n.field->Text().ToInt() + n.offset;
     } catch (const EConvertError&) {
-      Application->MessageBox("qel_Kalmira - błąd w PropertiesFromForm()."_cp, "", MB_OK);
+      unreadable = true;
       break;
     }
+  }
+  if (unreadable) {
+    TAliveToken alive = AliveToken();
+    Application->MessageBox("qel_Kalmira - błąd w PropertiesFromForm()."_cp, "", MB_OK);
+    // The host may close its window, and the page with it, while the message is open.
+    if (alive.expired() || !PageAlive()) return;
   }
   if (!CkCzasReakcji->Checked()) s.CzasReakcji = kNoTimeLimit;
   if (!CkCzasTreningu->Checked()) s.CzasTreningu = kNoTimeLimit;
@@ -211,6 +218,7 @@ void CThisPanelCont::ReadProperties(CThisProperties& s) {
 }
 
 void CThisPanelCont::WriteLevelAndTempo(int shownLevel, int tempo) {
+  if (!PageAlive()) return;
   if (EPoziom) EPoziom->SetText(IntToStr(shownLevel));
   // The spinner keeps to its range and writes what it holds into the field.
   if (UDPoziom) UDPoziom->SetPosition(shownLevel);

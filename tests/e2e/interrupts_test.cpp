@@ -102,6 +102,8 @@ TEST_F(InterruptsTest, PauseSummaryShowsTheTrainingSoFar) {
   s.reactionSeconds = 30;
   Configure(s);
   std::vector<std::string> values;
+  TRN_RESULTS recordInPause{};
+  std::size_t resultsInPause = 0, blocksInPause = 0;
   Train([&]() -> TestScript {
     co_await InState(tsAnswer);
     co_await Press('D');
@@ -110,6 +112,11 @@ TEST_F(InterruptsTest, PauseSummaryShowsTheTrainingSoFar) {
     for (InfoPanel::Value v : {InfoPanel::vLevelStart, InfoPanel::vLevelNow, InfoPanel::vCorrect,
                                InfoPanel::vCorrectShare, InfoPanel::vIncorrect, InfoPanel::vDuration})
       values.push_back(form->SummaryPanel->ValueLabel(v).Caption().ToUtf8());
+    recordInPause = form->Scenario->Training;
+    resultsInPause = form->Scenario->Results.size();
+    blocksInPause = form->Scenario->LevelBlocks.size();
+    co_await Press(VK_PAUSE);
+    co_await Press(VK_PAUSE);  // a second summary counts nothing twice
     co_await Press(VK_ESCAPE);
     co_await Press(VK_ESCAPE);
   });
@@ -120,10 +127,25 @@ TEST_F(InterruptsTest, PauseSummaryShowsTheTrainingSoFar) {
   EXPECT_EQ(values[3], "100,00");
   EXPECT_EQ(values[4], "0");
   EXPECT_NE(values[5], "00:00:00");
-  // The pause wrote the levels into the record; its counters came at the end.
+  // The pause wrote only the levels into the record; the summary worked on copies, and the
+  // counters came at the end, once.
+  EXPECT_EQ(recordInPause.LevelStart, 2);
+  EXPECT_EQ(recordInPause.LevelStop, 2);
+  EXPECT_EQ(recordInPause.Correct, 0);
+  EXPECT_EQ(recordInPause.Total, 0);
+  EXPECT_EQ(recordInPause.WorkTime, 0.0);
+  EXPECT_EQ(resultsInPause, 1u);
+  EXPECT_EQ(blocksInPause, 0u);
   ASSERT_EQ(Reports().size(), 1u);
-  EXPECT_EQ(Reports()[0].record.Correct, 1);
-  EXPECT_EQ(Reports()[0].record.LevelStart, 2);
+  const TRN_RESULTS& r = Reports()[0].record;
+  EXPECT_EQ(r.Correct, 1);
+  EXPECT_EQ(r.Total, 1);
+  EXPECT_EQ(r.Pauses, 0);  // the paused task was not recorded
+  EXPECT_EQ(r.LevelStart, 2);
+  EXPECT_EQ(r.LevelStop, 2);
+  EXPECT_THAT(LogLines("Ustawienia: "),
+              ElementsAre("Ustawienia: LevelStart=2;LevelStop=2;Correct=1;Incorrect=0;Total=1;TimeExp=0;"));
+  EXPECT_THAT(LogLines("Zamknięcie: "), ElementsAre(::testing::StartsWith("Zamknięcie: Ekranow=1;")));
 }
 
 TEST_F(InterruptsTest, ReactionTimeOutRunsTheClockDownAndMarksTheTask) {

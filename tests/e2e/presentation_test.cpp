@@ -169,9 +169,10 @@ TEST_F(PresentationTest, LayoutAt1024x768) {
       co_await Press(VK_ESCAPE);
     });
     EXPECT_EQ(form->ClientWidth(), 1024);
-    // The question sits 8 pixels above the picture (its height follows the font: 42 on
-    // the original platform's metrics, 41 on ours).
-    EXPECT_EQ(form->LQuestion->Top() + form->LQuestion->Height() + 8, 171);
+    // The question, 42 pixels high whatever the font's line height, sits 8 pixels above
+    // the picture.
+    EXPECT_EQ(form->LQuestion->Height(), 42);
+    EXPECT_EQ(form->LQuestion->Top(), 121);
     if (material == 0) {
       EXPECT_EQ(PlaceOf(*form->Picture1), (Place{256, 171, 341, 341}));
       EXPECT_EQ(form->LabelPrzymiotnik->Top(), 520);
@@ -180,13 +181,31 @@ TEST_F(PresentationTest, LayoutAt1024x768) {
     } else {
       EXPECT_EQ(PlaceOf(*form->Picture1), (Place{113, 171, 341, 341}));
       EXPECT_EQ(PlaceOf(*form->Picture2), (Place{567, 171, 341, 341}));
-      EXPECT_EQ(form->LSecQuestion->Left(), 567);
+      EXPECT_EQ(PlaceOf(*form->LSecQuestion), (Place{567, 121, 341, 42}));
       EXPECT_EQ(form->LabelRzeczownik->Top(), 520);
       EXPECT_TRUE(form->Picture2->Visible());
     }
     EXPECT_EQ(form->Line1->Top(), 256);  // the end message: a third of the height
     EXPECT_EQ(form->Line1->Font().Size(), 32);
   }
+}
+
+// The written forms follow the caption hints.
+TEST_F(PresentationTest, CaptionsFollowTheHints) {
+  MakeForm();
+  TrainingSettings s;
+  s.material = 1;
+  s.captionAdjective = false;
+  Configure(s);
+  std::vector<bool> shown;
+  Train([&]() -> TestScript {
+    co_await InState(tsAnswer);
+    shown = {form->LabelPrzymiotnik->Visible(), form->LabelRzeczownik->Visible()};
+    co_await Press(VK_ESCAPE);
+    co_await Press(VK_ESCAPE);
+  });
+  EXPECT_THAT(shown, ElementsAre(false, true));
+  EXPECT_EQ(form->LabelRzeczownik->Caption(), AnsiString("kot"));
 }
 
 TEST_F(PresentationTest, BarAlongTheBottom) {

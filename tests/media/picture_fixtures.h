@@ -89,6 +89,29 @@ inline void SetJpegDeclaredSize(std::vector<unsigned char>& jpg, int w, int h) {
     }
   }
 }
+#else
+// Without libjpeg (the Windows cross build): baseline colour pictures from stb's encoder,
+// enough for tests that need a picture, not a particular JPEG layout.
+}  // namespace kalmira::testpics
+#include <stb/stb_image_write.h>
+namespace kalmira::testpics {
+
+inline std::vector<unsigned char> EncodeJpeg(int w, int h, const PixelFn& px, int quality = 95) {
+  std::vector<unsigned char> rgb(static_cast<std::size_t>(w) * h * 3), out;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Rgb p = px(x, y);
+      unsigned char* o = rgb.data() + (static_cast<std::size_t>(y) * w + x) * 3;
+      o[0] = p.r, o[1] = p.g, o[2] = p.b;
+    }
+  stbi_write_jpg_to_func(
+      [](void* ctx, void* data, int size) {
+        auto* v = static_cast<std::vector<unsigned char>*>(ctx);
+        v->insert(v->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+      },
+      &out, w, h, 3, rgb.data(), quality);
+  return out;
+}
 #endif  // KALMIRA_TEST_JPEG_ENCODER
 
 inline void Put16(std::vector<unsigned char>& v, std::size_t at, unsigned x) {

@@ -266,6 +266,25 @@ TEST_F(CppHost, FinalizeFromInsideTheCallbackWaitsForTheTrainingToEnd) {
   g_finalizeFromCallback = nullptr;
 }
 
+TEST_F(CppHost, APanelThatWentWithAHostWindowIsNoLongerHandedOutOrRead) {
+  ASSERT_EQ(module.Initialize(&d.App(), Screen), 0);
+  module.SetCallback(OnResults);
+  auto* other = new TForm(&d.App());
+  other->SetBounds(0, 0, 700, 500);
+  static_cast<TWinControl*>(module.Panel())->SetParent(other);
+  other->Show();
+  d.RunFor(1);
+  delete other;  // without giving the panel back first
+  EXPECT_EQ(module.Panel(), nullptr);
+  EXPECT_NE(module.PropForm(), nullptr);
+
+  d.Start([this] { return EscapeAtOnce(); });
+  EXPECT_EQ(module.Show(3, 4), 0);
+  ASSERT_EQ(g_reports.size(), 1u);
+  EXPECT_EQ(g_reports[0].record.HostValue1, 3);
+  EXPECT_EQ(g_reports[0].props, "");
+}
+
 // The module reads the data file beside the host's executable, so this case runs in a
 // copy of this program in a folder whose data file holds no word lists.
 constexpr const char* kNoListsChild = "KALMIRA_NO_LISTS_CHILD";

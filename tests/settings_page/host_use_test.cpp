@@ -2,6 +2,7 @@
 // and the whole form shown as a dialog whose modal result the host sees.
 #include <gtest/gtest.h>
 
+#include "content/properties.h"
 #include "page_fixture.h"
 
 namespace kalmira::testing {
@@ -67,6 +68,50 @@ TEST_F(EmbeddedPageTest, HintsShowWhenTheHostShowsThem) {
   d.Hover(Edit("ECzasTreningu"));
   d.RunFor(1);
   EXPECT_TRUE(host->ShownHint().empty());
+}
+
+// The host's window goes while a message of the page is open (its timer, a close from
+// outside): what the page does after the message finds its controls gone.
+TEST_F(PageTest, TheHostsWindowGoesWhileAPageMessageIsOpen) {
+  enum How { kTab, kReadWhileEditing, kReadUnreadable };
+  struct Case {
+    const char* field;
+    How how;
+  };
+  const Case cases[] = {{"EPoziom", kTab},          {"EPoziomWyzszy", kTab},         {"EPoziomNizszy", kTab},
+                        {"EPoziom", kReadWhileEditing}, {"EPoziomWyzszy", kReadWhileEditing},
+                        {"EPoziom", kReadUnreadable}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.how));
+    delete page;
+    page = new TKalmiraPanelForm(&d.App());
+    auto* host = new TForm(&d.App());
+    page->Panel_Kalmira->SetParent(host);
+    host->Show();
+    if (c.how == kReadUnreadable) {
+      d.Focus(Check("CkKlawiatura"));
+      Edit(c.field)->SetText("abc");  // set from outside: never checked
+    } else {
+      d.Type(Edit(c.field), "abc");
+    }
+    const std::size_t before = d.MessageBoxes().size();
+    d.AnswerMessageBox = [&](const MessageBoxRecord&) {
+      delete host;
+      host = nullptr;
+      return mrCancel;
+    };
+    CThisProperties s;
+    s.Poziom = 8;
+    if (c.how == kTab) d.PressKey(VK_TAB);
+    else page->ReadProperties(s);
+    d.AnswerMessageBox = nullptr;
+    EXPECT_EQ(host, nullptr);
+    EXPECT_EQ(d.MessageBoxes().size(), before + 1);
+    EXPECT_EQ(s.Poziom, 8);
+    page->ReadProperties(s);
+    EXPECT_EQ(s.Poziom, 8);
+    EXPECT_EQ(d.MessageBoxes().size(), before + 1);
+  }
 }
 
 struct DialogCase {

@@ -189,6 +189,30 @@ TEST_F(ScenarioPageTest, TrainingReadsThePageAndWritesTheLevelReachedBack) {
   EXPECT_EQ(s->Settings.Szybkosc, 3);
 }
 
+TEST_F(ScenarioPageTest, AHostThatDestroysItsWindowTakesThePageWithIt) {
+  auto* host = new TForm(&d->App());
+  page->Panel_Kalmira->SetParent(host);
+  host->Show();
+  d->Type(page->EPoziom, "5");  // still being edited when the window goes
+  delete host;  // the scenario was connected before
+
+  s->Settings.Poziom = 8;
+  s->PropertiesFromForm();  // nothing left to read: the record keeps what it had
+  EXPECT_EQ(s->Settings.Poziom, 8);
+  EXPECT_TRUE(d->MessageBoxes().empty());
+  ASSERT_FALSE(LogMessages().empty());
+  EXPECT_EQ(LogMessages().back().rfind("Właściwości: Poziom=9;", 0), 0u) << LogMessages().back();
+  page->WriteLevelAndTempo(3, 3);
+  s->SummarizeTraining();
+  EXPECT_EQ(s->Training.Props, nullptr);
+  page->ConnectScenario(*s);
+  s->SummarizeTraining();
+  EXPECT_EQ(s->Training.Props, nullptr);
+  // The dialog is left with its buttons, and they still answer.
+  d->Then([&] { d->Click(page->BZastosuj); });
+  EXPECT_EQ(page->ShowModal(), mrOk);
+}
+
 TEST_F(ScenarioPageTest, WriteBackKeepsThePageInRange) {
   page->WriteLevelAndTempo(40, 0);  // beyond the spinner's range, no such tempo
   EXPECT_EQ(page->EPoziom->Text(), "16");

@@ -12,6 +12,7 @@
 #include "forms/backend/headless/test_driver.h"
 #include "forms/backend/headless/test_script.h"
 #include "forms/form.h"
+#include "forms/backend/win32/regional_win32.h"
 #include "kalmira/host_abi.h"
 #include "media/event_log.h"
 #include "platform/exe_folder.h"
@@ -19,6 +20,7 @@
 
 // Last: its macros must not reach our headers.
 #include <windows.h>
+#undef DeleteFile  // ours, from platform/files.h
 
 namespace kalmira {
 namespace {
@@ -86,6 +88,11 @@ TEST(DllHost, AWholeTrainingThroughTheEightExportedNames) {
   EXPECT_STREQ(info.ScriptId, "Kalmira");
   for (std::size_t i = std::strlen(info.ScriptTitle); i < sizeof info.ScriptTitle; ++i) EXPECT_EQ(info.ScriptTitle[i], 0);
 
+  // The day's log starts empty; this host reads the system's regional formats, as the
+  // module's copy does for itself, so both name the log file alike.
+  for (const FoundFile& f : FindFiles(LogFolder("qel_Kalmira") + "\\*.log")) DeleteFile(f.path);
+  ASSERT_TRUE(win32::InstallSystemRegional());
+
   g_reports.clear();
   TestDriver d;
   d.OnFailure = [](const std::string& m) { ADD_FAILURE() << m; };
@@ -114,6 +121,7 @@ TEST(DllHost, AWholeTrainingThroughTheEightExportedNames) {
     }
   });
   EXPECT_EQ(dll.Show(7, -8), 0);
+  const TDateTime end = Now();
   d.RunFor(1);  // the script sees the window gone
   ASSERT_EQ(g_reports.size(), 1u);
 
@@ -149,7 +157,9 @@ TEST(DllHost, AWholeTrainingThroughTheEightExportedNames) {
   ASSERT_TRUE(ReadWholeFile(DailyLogPath("qel_Kalmira", start), bytes));
   const std::string log(bytes.begin(), bytes.end());
   EXPECT_NE(DailyLogPath("qel_Kalmira", start).bytes().find("\\Log\\qel_Kalmira\\"), std::string::npos);
-  const std::string closing = "Zamkni\xEA" "cie: Ekranow=" + std::to_string(r.Total) + ";";
+  // Each line starts with the time in the system's long time format.
+  const std::string closing =
+      FormatLongTime(end).bytes() + " > Zamkni\xEA" + "cie: Ekranow=" + std::to_string(r.Total) + ";";
   EXPECT_NE(log.find(closing), std::string::npos) << log.substr(log.size() > 600 ? log.size() - 600 : 0);
   EXPECT_NE(log.find("Ustawienia: LevelStart=" + std::to_string(r.LevelStart) + ";"), std::string::npos);
 
@@ -159,6 +169,7 @@ TEST(DllHost, AWholeTrainingThroughTheEightExportedNames) {
   delete hostForm;
   EXPECT_EQ(Application, &d.App());
   EXPECT_TRUE(d.NoFormsLeft());
+  SetRegional(RegionalFormats{});
 }
 
 }  // namespace

@@ -34,9 +34,10 @@ class Win32BackendTest : public ::testing::Test {
     InstallApplication(saved.application, saved.screen);
   }
   HWND Window() const { return static_cast<HWND>(backend->WindowOf(*form)); }
-  // Runs the real loop until `done` or a second of wall time has gone.
+  // Runs the real loop until `done` or `ms` of wall time have gone (generous: a loaded
+  // machine runs other Wine processes beside).
   template <class F>
-  bool RunUntil(F done, int ms = 1000) {
+  bool RunUntil(F done, int ms = 5000) {
     const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
     while (!done()) {
       if (static_cast<int>(GetTickCount() - end) > 0) return false;
@@ -127,7 +128,7 @@ TEST_F(Win32BackendTest, TimersRunOnTheMessageLoopInRealTime) {
   int ticks = 0;
   timer.OnTimer = [&](TObject*) { ++ticks; };
   const DWORD start = GetTickCount();
-  ASSERT_TRUE(RunUntil([&] { return ticks >= 3; }, 3000));
+  ASSERT_TRUE(RunUntil([&] { return ticks >= 3; }));
   EXPECT_GE(GetTickCount() - start, 100u);  // three ticks of 40 ms take real time
 }
 

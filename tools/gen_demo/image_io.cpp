@@ -5,10 +5,15 @@
 #include <stdexcept>
 #include <vector>
 
+#if __has_include(<jpeglib.h>)
 #include <jpeglib.h>
+#else
+#include <stb/stb_image_write.h>
+#endif
 
 namespace kalmira::demo {
 
+#if __has_include(<jpeglib.h>)
 std::string EncodeJpeg(const render::Bitmap& bmp, int quality) {
   jpeg_compress_struct cinfo{};
   jpeg_error_mgr jerr{};
@@ -53,6 +58,25 @@ std::string EncodeJpeg(const render::Bitmap& bmp, int quality) {
   std::free(mem);
   return out;
 }
+
+#else
+// The Windows cross build has no libjpeg; it makes no demo file, only test pictures.
+std::string EncodeJpeg(const render::Bitmap& bmp, int quality) {
+  std::vector<unsigned char> rgb(static_cast<std::size_t>(bmp.Width()) * bmp.Height() * 3);
+  for (int y = 0; y < bmp.Height(); ++y)
+    for (int x = 0; x < bmp.Width(); ++x) {
+      const std::uint32_t p = bmp.At(x, y);
+      unsigned char* o = rgb.data() + (static_cast<std::size_t>(y) * bmp.Width() + x) * 3;
+      o[0] = p & 0xFF, o[1] = (p >> 8) & 0xFF, o[2] = (p >> 16) & 0xFF;
+    }
+  std::string out;
+  stbi_write_jpg_to_func(
+      [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size); },
+      &out, bmp.Width(), bmp.Height(), 3, rgb.data(), quality);
+  if (out.empty()) throw std::runtime_error("JPEG encoding failed");
+  return out;
+}
+#endif
 
 std::string EncodeBmp24(const render::Bitmap& bmp) {
   const int w = bmp.Width(), h = bmp.Height();

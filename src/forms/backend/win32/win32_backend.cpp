@@ -46,18 +46,25 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
                                                         static_cast<std::intptr_t>(lp)));
 }
 
-bool RegisterOnce() {
-  static const bool ok = [] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = WindowProc;
-    wc.hInstance = ThisModule();
-    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    wc.lpszClassName = kClassName;
-    return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-  }();
-  return ok;
+// The window class lives while a backend of this module does. A DLL's classes outlive
+// the DLL unless unregistered, and a class left behind would point at code that is gone
+// when the host loads the module again.
+int g_backends = 0;
+
+void RegisterClassOnce() {
+  if (g_backends++ > 0) return;
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = WindowProc;
+  wc.hInstance = ThisModule();
+  wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  wc.lpszClassName = kClassName;
+  RegisterClassExW(&wc);
+}
+
+void UnregisterClassLast() {
+  if (--g_backends == 0) UnregisterClassW(kClassName, ThisModule());
 }
 
 TShiftState KeyShift() {
@@ -105,7 +112,7 @@ inline std::uint32_t ToGdi(std::uint32_t p) { return (p & 0xFF00FF00u) | ((p & 0
 }  // namespace
 
 Win32Backend::Win32Backend() {
-  RegisterOnce();
+  RegisterClassOnce();
   win32::InstallSystemRegional();
   startMs_ = NowMs();
 }
@@ -113,6 +120,7 @@ Win32Backend::Win32Backend() {
 Win32Backend::~Win32Backend() {
   sound_.Stop();
   while (!windows_.empty()) Forget(*windows_.begin()->first);
+  UnregisterClassLast();
 }
 
 std::int64_t Win32Backend::NowMs() {

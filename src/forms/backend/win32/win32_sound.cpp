@@ -43,7 +43,12 @@ std::vector<unsigned char> Win32Sound::WavImage(const PcmSound& s) {
   return v;
 }
 
-Win32Sound::~Win32Sound() { Stop(); }
+Win32Sound::~Win32Sound() {
+  // This may run while the DLL is being unloaded (the module's own backend), where a call
+  // into the sound system could wait on the loader: only a sound of ours still playing
+  // from our buffer is stopped.
+  if (Playing()) ::PlaySoundA(nullptr, nullptr, 0);
+}
 
 bool Win32Sound::Play(std::shared_ptr<const PcmSound> sound, bool blocking) {
   // Stopped before the image is replaced: a background sound never reads freed memory.

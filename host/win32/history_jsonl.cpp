@@ -1,0 +1,90 @@
+// The results history of the Windows build, which has no SQLite: every training is
+// appended at once, as one JSON line, to a text file (kalmira-history.jsonl beside the
+// program unless --history names another), so nothing received is lost. What was
+// stored during this run is listed; earlier runs' lines stay in the file for the
+// therapist's other tools.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host/history.h"
+#include "host/report.h"
+#include "platform/exe_folder.h"
+#include "platform/files.h"
+
+// This build's own stand-in for the database handle the header names.
+struct sqlite3 {
+  std::vector<kalmira::host::TrainingRecord> stored;
+  std::vector<std::string> patients;  // in order of first use; the number is the place + 1
+};
+
+namespace kalmira::host {
+
+std::string History::DefaultPath() { return NativePath(ExeFolder() + "\\kalmira-history.jsonl"); }
+
+History::History(std::string path, Mode mode, int) : path_(std::move(path)) {
+  const AnsiString file = ModulePath(path_);
+  if (mode == Mode::ReadOnly && !FileExists(file)) {
+    Fail(HistoryFault::CannotOpen, "The history " + path_ + " does not exist.");
+    return;
+  }
+  // Opened for appending once now, so a file that cannot be written is reported at start.
+  if (mode == Mode::ReadWrite && !AppendToFile(file, "")) {
+    Fail(HistoryFault::CannotOpen, "The history " + path_ + " cannot be written.");
+    return;
+  }
+  db_ = new sqlite3;
+}
+
+History::~History() { delete db_; }
+
+bool History::Fail(HistoryFault fault, const std::string& what) {
+  fault_ = fault;
+  message_ = what;
+  return false;
+}
+
+bool History::FailSql(int, const std::string& doing) { return Fail(HistoryFault::WriteFailed, doing); }
+bool History::Prepare() { return db_ != nullptr; }
+bool History::CreateSchema() { return db_ != nullptr; }
+
+std::int64_t History::Store(const TrainingRecord& record) {
+  if (!db_) return 0;
+  TrainingRecord t = record;
+  t.id = static_cast<std::int64_t>(db_->stored.size()) + 1;
+  if (!AppendToFile(ModulePath(path_), TrainingJson(t) + "\r\n")) {
+    Fail(HistoryFault::WriteFailed, "The training could not be written to " + path_ + ".");
+    return 0;
+  }
+  PatientNumber(t.patient);
+  db_->stored.push_back(t);
+  fault_ = HistoryFault::None;
+  message_.clear();
+  return t.id;
+}
+
+std::vector<TrainingRecord> History::Trainings(const std::string& patient) {
+  std::vector<TrainingRecord> out;
+  if (!db_) return out;
+  for (const TrainingRecord& t : db_->stored)
+    if (patient.empty() || t.patient == patient) out.push_back(t);
+  return out;
+}
+
+std::vector<std::string> History::Patients() {
+  if (!db_) return {};
+  std::vector<std::string> out;
+  for (auto it = db_->stored.rbegin(); it != db_->stored.rend(); ++it)
+    if (std::find(out.begin(), out.end(), it->patient) == out.end()) out.push_back(it->patient);
+  return out;
+}
+
+std::int32_t History::PatientNumber(const std::string& patient) {
+  if (!db_ || patient.empty()) return 0;
+  auto it = std::find(db_->patients.begin(), db_->patients.end(), patient);
+  if (it == db_->patients.end()) it = db_->patients.insert(db_->patients.end(), patient);
+  return static_cast<std::int32_t>(it - db_->patients.begin()) + 1;
+}
+
+}  // namespace kalmira::host
