@@ -151,6 +151,7 @@ int RunWindow(const Options& options, const std::string& historyPath) {
 
   int trainingsRun = 0;
   window->OnStart = [&] {
+    if (!session || !session->Ready()) return;
     std::string patient = window->Patient();
     if (patient.empty()) {
       window->SetStatus("Enter the patient's name or code first.");
@@ -161,7 +162,6 @@ int RunWindow(const Options& options, const std::string& historyPath) {
     const int number = history.PatientNumber(patient);
     const std::size_t before = keeper.Received().size();
     trace.Line("training " + patient);
-    if (!session || !session->Ready()) return;
     int rc = session->RunTraining(number, ++trainingsRun);
     std::string status;
     if (rc != 0) status = "The exercise could not be shown.";
