@@ -133,6 +133,11 @@ int RunWindow(const Options& options, const std::string& historyPath) {
     app.Timers().Start(loadTimer, app.NowMs(), 1, [&] {
       app.Timers().Stop(loadTimer);
       loadModule();
+      // Results that will not be kept are worth a word before the first training.
+      if (!history.Ok())
+        app.MessageBox(AnsiString::FromUtf8(history.Message() + "\n\nTrainings run, but their results are not "
+                                                                "kept in the history."),
+                       "Kalmira", MB_OK | MB_ICONWARNING);
     });
   };
 
