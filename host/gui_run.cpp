@@ -133,6 +133,11 @@ int RunWindow(const Options& options, const std::string& historyPath) {
     app.Timers().Start(loadTimer, app.NowMs(), 1, [&] {
       app.Timers().Stop(loadTimer);
       loadModule();
+      // Results that will not be kept are worth a word before the first training.
+      if (!history.Ok())
+        app.MessageBox(AnsiString::FromUtf8(history.Message() + "\n\nTrainings run, but their results are not "
+                                                                "kept in the history."),
+                       "Kalmira", MB_OK | MB_ICONWARNING);
     });
   };
 
@@ -151,6 +156,7 @@ int RunWindow(const Options& options, const std::string& historyPath) {
 
   int trainingsRun = 0;
   window->OnStart = [&] {
+    if (!session || !session->Ready()) return;
     std::string patient = window->Patient();
     if (patient.empty()) {
       window->SetStatus("Enter the patient's name or code first.");
@@ -161,7 +167,6 @@ int RunWindow(const Options& options, const std::string& historyPath) {
     const int number = history.PatientNumber(patient);
     const std::size_t before = keeper.Received().size();
     trace.Line("training " + patient);
-    if (!session || !session->Ready()) return;
     int rc = session->RunTraining(number, ++trainingsRun);
     std::string status;
     if (rc != 0) status = "The exercise could not be shown.";
