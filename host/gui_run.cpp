@@ -1,6 +1,7 @@
 #include "host/gui_run.h"
 
 #include <chrono>
+#include <functional>
 #include <iostream>
 
 #include "forms/application.h"
@@ -23,14 +24,30 @@ class HostBackend : public RealBackend {
  public:
   HostBackend(ScreenTrace& trace, Clock::time_point start) : trace_(trace), start_(start) {}
   TForm* mainWindow = nullptr;
+  std::function<void()> afterFirstFrame;
   void Present(TForm& form, const render::Bitmap& frame, std::span<const Rect> changed) override {
     RealBackend::Present(form, frame, changed);
     if (&form == mainWindow && !readyReported_) {
       readyReported_ = true;
       auto ms = std::chrono::duration<double, std::milli>(Clock::now() - start_).count();
       trace_.Line("ready " + std::to_string(static_cast<int>(ms)));
+      if (afterFirstFrame) afterFirstFrame();
     }
     trace_.Presented(form);
+  }
+  bool Poll() override {
+    bool any = SdlBackend::Poll();
+    // The control under the mouse, once it changes: a script knows its pointer has arrived.
+    if (trace_.Enabled() && App()) {
+      TForm* f = App()->ActiveForm();
+      TControl* h = f ? f->HoverControl() : nullptr;
+      std::string name = h ? h->Name().ToUtf8() : "";
+      if (name != hover_) {
+        hover_ = name;
+        if (!name.empty()) trace_.Line("hover " + name);
+      }
+    }
+    return any;
   }
   void FormHidden(TForm& form) override {
     trace_.FormGone(form);
@@ -45,6 +62,7 @@ class HostBackend : public RealBackend {
   ScreenTrace& trace_;
   Clock::time_point start_;
   bool readyReported_ = false;
+  std::string hover_;
 };
 
 void ReportUnsaved(const ResultsKeeper& keeper) {
@@ -81,23 +99,47 @@ int RunWindow(const Options& options, const std::string& historyPath) {
   app.SetMainForm(window);
   backend->mainWindow = window;
 
+  // The window comes first; the module (its data file, its settings page) loads right after
+  // the first frame is on screen.
   const std::string modulePath = options.modulePath.empty() ? DefaultModulePath() : options.modulePath;
-  auto session = std::make_unique<ModuleSession>(modulePath, app, screen);
-  if (!session->Loaded()) {
-    window->SetIdentity("No module");
-    window->EmbedPanel(nullptr, session->Problem());
-  } else {
-    const ModuleIdentity& id = session->Identity();
-    window->SetIdentity("Module: " + id.title + "   (name " + id.name + ", id " + id.id + ")");
-    window->SetCaption(AnsiString::FromUtf8(id.title + " - host"));
-    window->EmbedPanel(session->Panel(), session->Panel() ? "" : "The module has no settings page.");
-  }
-  if (!session->Ready()) {
-    std::cerr << "kalmira-host: " << session->Problem() << "\n";
-    problems += (problems.empty() ? "" : " ") + session->Problem();
-  }
-  window->SetStartEnabled(session->Ready());
+  std::unique_ptr<ModuleSession> session;
+  window->SetIdentity("Loading the module...");
+  window->EmbedPanel(nullptr, "Loading " + modulePath + " ...");
+  window->SetStartEnabled(false);
   window->SetStatus(problems);
+  auto loadModule = [&] {
+    session = std::make_unique<ModuleSession>(modulePath, app, screen);
+    if (!session->Loaded()) {
+      window->SetIdentity("No module");
+      window->EmbedPanel(nullptr, session->Problem());
+    } else {
+      const ModuleIdentity& id = session->Identity();
+      window->SetIdentity("Module: " + id.title + "   (name " + id.name + ", id " + id.id + ")");
+      window->SetCaption(AnsiString::FromUtf8(id.title + " - host"));
+      window->EmbedPanel(session->Panel(), session->Panel() ? "" : "The module has no settings page.");
+    }
+    if (!session->Ready()) {
+      std::cerr << "kalmira-host: " << session->Problem() << "\n";
+      problems += (problems.empty() ? "" : " ") + session->Problem();
+      trace.Line("problem " + problems);
+    }
+    window->SetStartEnabled(session->Ready());
+    window->SetStatus(problems);
+    auto ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    trace.Line((session->Ready() ? "module " : "module-failed ") + std::to_string(static_cast<int>(ms)));
+  };
+  const TimerQueue::Id loadTimer = app.Timers().Create();
+  backend->afterFirstFrame = [&] {
+    app.Timers().Start(loadTimer, app.NowMs(), 1, [&] {
+      app.Timers().Stop(loadTimer);
+      loadModule();
+      // Results that will not be kept are worth a word before the first training.
+      if (!history.Ok())
+        app.MessageBox(AnsiString::FromUtf8(history.Message() + "\n\nTrainings run, but their results are not "
+                                                                "kept in the history."),
+                       "Kalmira", MB_OK | MB_ICONWARNING);
+    });
+  };
 
   auto refresh = [&] {
     std::string p = window->Patient();
@@ -114,6 +156,7 @@ int RunWindow(const Options& options, const std::string& historyPath) {
 
   int trainingsRun = 0;
   window->OnStart = [&] {
+    if (!session || !session->Ready()) return;
     std::string patient = window->Patient();
     if (patient.empty()) {
       window->SetStatus("Enter the patient's name or code first.");
@@ -146,6 +189,7 @@ int RunWindow(const Options& options, const std::string& historyPath) {
   window->Show();
   if (!problems.empty()) trace.Line("problem " + problems);
   app.Run();
+  app.Timers().Stop(loadTimer);
 
   // The module's panel sits in our window: the module lets go of it before the window goes.
   session.reset();

@@ -38,7 +38,9 @@ std::unique_ptr<LoadedModule> LoadedModule::Load(const std::string& path, std::s
   }
   // A path without a slash would make dlopen search the library path instead.
   std::string open = path.find('/') == std::string::npos ? "./" + path : path;
-  void* handle = dlopen(open.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Unloading does not unmap the code: whatever of the module's outlives its windows (a
+  // sound handed to the device, a process-wide cache) stays valid until the process ends.
+  void* handle = dlopen(open.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (!handle) {
     const char* why = dlerror();
     error = "Module " + path + " cannot be loaded: " + (why ? why : "unknown reason") + ".";

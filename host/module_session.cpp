@@ -1,6 +1,7 @@
 #include "host/module_session.h"
 
 #include "forms/form.h"
+#include "platform/sound.h"
 
 namespace kalmira::host {
 
@@ -28,8 +29,10 @@ void ModuleSession::Close() {
   if (initialised_) {
     module_->Entry().SetCallbackFunction(nullptr);
     module_->Entry().FinalizeScriptForms();
-    // Whatever the module left for deferred freeing goes before its code does.
+    // Whatever the module left for deferred freeing goes before its code does, and so does
+    // the sound it last played (the device holds it, and the module's code frees it).
     app_.ProcessMessages();
+    if (SoundDevice* sound = app_.GetBackend().Sound()) sound->Stop();
   }
   initialised_ = ready_ = false;
   module_.reset();

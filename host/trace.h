@@ -1,9 +1,13 @@
 #pragma once
 // Screen events on stdout, one line each, for scripts that drive the host and for timing:
 //   ready <ms>                   the main window's first frame is on screen
+//   module <ms>                  the module is loaded and ready for a training
+//   module-failed <ms>, problem <text>   it is not, and why
 //   form <caption>               a window's first frame is on screen
 //   text <caption>               a text became visible (a label, a banner, a message)
 //   control <name> <x> <y> <w> <h>  a named control became visible (screen coordinates)
+//   hover <name>                 the mouse came over a named control
+//   training <patient>           a training starts
 //   stored <id>                  a training was stored in the history
 //   closed <caption>             a window went away
 #include <cstdint>

@@ -39,6 +39,18 @@ std::vector<AnsiString> SplitLines(const AnsiString& s) {
 
 int LineHeight(const render::FontSpec& f) { return render::MeasureText(f, "Ag").cy; }
 
+void FillAround(render::Painter& p, const Rect& r, const Rect& hole, TColor c) {
+  const Rect h = hole.Intersect(r);
+  if (h.Empty()) {
+    p.FillRect(r, c);
+    return;
+  }
+  p.FillRect({r.left, r.top, r.right, h.top}, c);
+  p.FillRect({r.left, h.bottom, r.right, r.bottom}, c);
+  p.FillRect({r.left, h.top, h.left, h.bottom}, c);
+  p.FillRect({h.right, h.top, r.right, h.bottom}, c);
+}
+
 void DottedRect(render::Painter& p, const Rect& r, TColor c) {
   c = ColorToRGB(c);
   for (int x = r.left; x < r.right; x += 2) {

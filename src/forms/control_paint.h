@@ -14,6 +14,8 @@ namespace kalmira::ctrl_paint {
 AnsiString StripAccel(const AnsiString& s, int* underlined = nullptr);
 std::vector<AnsiString> SplitLines(const AnsiString& s);
 int LineHeight(const render::FontSpec& f);
+// r filled with c except where `hole` lies (what a child paints over anyway).
+void FillAround(render::Painter& p, const Rect& r, const Rect& hole, TColor c);
 // The focus rectangle.
 void DottedRect(render::Painter& p, const Rect& r, TColor c);
 // A caption with its accelerator underlined, embossed grey when disabled.

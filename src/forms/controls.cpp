@@ -464,6 +464,10 @@ void PaintControlTree(TControl& c, render::Painter& painter, const Rect& dirty) 
   painter.ClipTo({0, 0, c.Width(), c.Height()});
   TCanvas& canvas = c.Canvas();
   canvas.Bind(&painter);
+  TWinControl* parent = c.AsWinControl();
+  canvas.SetCovered(parent && parent->ControlCount() > 0 && !parent->AsForm()
+                        ? OpaqueCover(*parent, dirty.Offset(-c.Left(), -c.Top()).Intersect({0, 0, c.Width(), c.Height()}))
+                        : Rect{});
   try {
     c.Paint(canvas);
   } catch (...) {
@@ -473,6 +477,7 @@ void PaintControlTree(TControl& c, render::Painter& painter, const Rect& dirty) 
     else Application->DeferException(&c, std::current_exception());
   }
   canvas.Bind(nullptr);
+  canvas.SetCovered({});
   if (TWinControl* w = c.AsWinControl()) {
     Rect local = dirty.Offset(-c.Left(), -c.Top());
     if (TForm* f = w->AsForm()) {
@@ -487,6 +492,29 @@ void PaintControlTree(TControl& c, render::Painter& painter, const Rect& dirty) 
       }
   }
   painter.Restore();
+}
+
+namespace {
+long long AreaOf(const Rect& r) { return r.Empty() ? 0 : static_cast<long long>(r.Width()) * r.Height(); }
+}  // namespace
+
+Rect OpaqueCover(TWinControl& w, const Rect& area) {
+  Rect best;
+  for (int i = 0; i < w.ControlCount(); ++i) {
+    TControl* c = w.Controls(i);
+    if (!c->Visible()) continue;
+    const Rect r = c->BoundsRect().Intersect(area);
+    if (r.Empty()) continue;
+    Rect cover;
+    if (c->Opaque()) {
+      cover = r;
+    } else if (TWinControl* cw = c->AsWinControl(); cw && !cw->AsForm() && cw->ControlCount() > 0) {
+      // Its children stand in its own coordinates, clipped by its bounds.
+      cover = OpaqueCover(*cw, r.Offset(-c->Left(), -c->Top())).Offset(c->Left(), c->Top());
+    }
+    if (AreaOf(cover) > AreaOf(best)) best = cover;
+  }
+  return best;
 }
 
 namespace {

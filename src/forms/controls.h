@@ -93,6 +93,9 @@ class TControl : public TComponent {
   virtual void Paint(TCanvas& canvas) {}
   // Controls that paint nothing of their own background (transparent labels).
   virtual bool IsWindowed() const { return false; }
+  // True while every paint covers each pixel of the control's rectangle with its own
+  // (no blending, no gaps): what lies beneath it there is then not drawn at all.
+  virtual bool Opaque() const { return false; }
 
   // ---- behaviour ----
   // The click action: runs OnClick (derived controls add their own action).
@@ -228,6 +231,10 @@ class TCustomControl : public TWinControl {
 // Paints a control and its visible children into the painter, which stands at the
 // control's parent's client origin; `dirty` in the same coordinates limits the work.
 void PaintControlTree(TControl& c, render::Painter& painter, const Rect& dirty);
+// The largest part of `area` (w's children's coordinates) that one visible opaque
+// descendant paints over entirely, clipped by the bounds of the controls between; empty
+// when there is none.
+Rect OpaqueCover(TWinControl& w, const Rect& area);
 
 // Classic 3-D edges.
 void DrawBevel(render::Painter& p, const Rect& r, TBevelCut cut, int width);

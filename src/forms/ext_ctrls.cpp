@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "forms/control_paint.h"
+
 namespace kalmira {
 
 namespace {
@@ -43,7 +45,7 @@ void TPanel::Paint(TCanvas& canvas) {
   render::Painter* p = canvas.Painter();
   if (!p) return;
   Rect r = ClientRect();
-  p->FillRect(r, ColorToRGB(Color()));
+  ctrl_paint::FillAround(*p, r, canvas.Covered(), ColorToRGB(Color()));
   if (bevelOuter_ != bvNone) {
     if (ctl3D_ || bevelOuter_ == bvSpace) DrawBevel(*p, r, bevelOuter_, bevelWidth_);
     else FlatFrame(*p, r);
@@ -157,6 +159,12 @@ Rect TImage::DestRect() const {
   Rect r{0, 0, w, h};
   if (center_) r = r.Offset((cw - w) / 2, (ch - h) / 2);
   return r;
+}
+
+bool TImage::Opaque() const {
+  if (transparent_ || picture_.Empty()) return false;
+  const Rect d = DestRect(), all = ClientRect();
+  return d.Intersect(all) == all;
 }
 
 void TImage::Paint(TCanvas& canvas) {

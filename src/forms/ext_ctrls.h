@@ -73,6 +73,8 @@ class TImage : public TGraphicControl {
   void SetTransparent(bool v) { transparent_ = v; Invalidate(); }
   // Where the picture lands inside the control.
   Rect DestRect() const;
+  // A copied (not blended) picture that fills the whole control.
+  bool Opaque() const override;
   void Paint(TCanvas& canvas) override;
 
  private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "forms/application.h"
+#include "forms/control_paint.h"
 #include "forms/std_ctrls.h"
 
 namespace kalmira {
@@ -424,15 +425,18 @@ void TForm::PaintFrameRect(render::Painter& p, const Rect& r) {
   p.ClipTo(r);
   TCanvas& canvas = Canvas();
   canvas.Bind(&p);
+  Rect nc = NonClient();
+  const Rect client{0, 0, ClientWidth(), ClientHeight()};
+  canvas.SetCovered(OpaqueCover(*this, r.Offset(-nc.left, -nc.top).Intersect(client)).Offset(nc.left, nc.top));
   try {
     Paint(canvas);
   } catch (...) {
     PaintFailed(this);
   }
   canvas.Bind(nullptr);
-  Rect nc = NonClient();
+  canvas.SetCovered({});
   p.Translate(nc.left, nc.top);
-  p.ClipTo({0, 0, ClientWidth(), ClientHeight()});
+  p.ClipTo(client);
   if (OnPaint) {
     canvas.Bind(&p);
     auto h = OnPaint;
@@ -525,7 +529,7 @@ void TForm::Paint(TCanvas& canvas) {
   if (!p) return;
   Rect nc = NonClient();
   Rect client{nc.left, nc.top, Width() - nc.right, Height() - nc.bottom};
-  p->FillRect(client, ColorToRGB(Color()));
+  ctrl_paint::FillAround(*p, client, canvas.Covered(), ColorToRGB(Color()));
   if (borderStyle_ == bsNone) {
     return;
   }

@@ -147,6 +147,10 @@ class TCanvas {
   render::Painter* Painter() const { return painter_; }
   bool Drawing() const { return painter_ != nullptr; }
   Rect ClipRect() const;
+  // The part of the control (its own coordinates) that children paint over entirely in
+  // this paint: its background need not be filled there. Set while it paints.
+  void SetCovered(const Rect& r) { covered_ = r; }
+  const Rect& Covered() const { return covered_; }
 
  private:
   TPen pen_;
@@ -154,6 +158,7 @@ class TCanvas {
   TFont font_;
   render::Painter* painter_ = nullptr;
   Point pos_;
+  Rect covered_;
 };
 
 }  // namespace kalmira

@@ -9,6 +9,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// 64-bit x86 builds also carry an AVX2 copy of the inner loops, taken where the processor
+// has it; the arithmetic is the same integer arithmetic, so the pixels are too.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32)
+#define KALMIRA_SHRINK_AVX2 1
+#include <immintrin.h>
+#endif
 
 namespace kalmira {
 namespace {
@@ -21,6 +27,11 @@ struct Taps {
   std::vector<int> first, last;
   std::vector<std::uint16_t> weight;  // `width` per output pixel, unused ones 0
   int width = 0;
+  // Two taps: each output pixel's weight pair (w0 | w1 << 16) four times over, ready for
+  // one multiply-add; `groups` the same for eight pixels at a time, pixel k and k + 4
+  // side by side.
+  std::vector<std::uint32_t> pairs, groups;
+  std::vector<std::size_t> at;  // 4 x first: where each output pixel's taps start in a row of sums
 };
 
 Taps MakeTaps(int src, int dst) {
@@ -51,29 +62,98 @@ Taps MakeTaps(int src, int dst) {
       t.weight[static_cast<std::size_t>(o) * t.width + static_cast<std::size_t>(i - i0)] = static_cast<std::uint16_t>(w);
     }
   }
+  t.at.resize(static_cast<std::size_t>(dst));
+  for (int o = 0; o < dst; ++o) t.at[static_cast<std::size_t>(o)] = 4 * static_cast<std::size_t>(t.first[static_cast<std::size_t>(o)]);
+  if (t.width == 2) {
+    auto pair = [&t](int o) {
+      return std::uint32_t(t.weight[2 * static_cast<std::size_t>(o)]) | std::uint32_t(t.weight[2 * static_cast<std::size_t>(o) + 1]) << 16;
+    };
+    t.pairs.resize(static_cast<std::size_t>(dst) * 4);
+    for (int o = 0; o < dst; ++o) std::fill_n(t.pairs.begin() + 4 * o, 4, pair(o));
+    t.groups.resize(static_cast<std::size_t>(dst / 8) * 32);
+    for (int o = 0; o + 8 <= dst; o += 8)
+      for (int k = 0; k < 4; ++k) {
+        auto at = t.groups.begin() + 4 * o + 8 * k;
+        std::fill_n(at, 4, pair(o + k));
+        std::fill_n(at + 4, 4, pair(o + k + 4));
+      }
+  }
   return t;
 }
 
-// One output row from the vertically combined source row (channel sums times 128).
+// Every sum starts at the rounding for the final shift: the weights across add up to 128,
+// so 64 on each sum becomes 64 x 128 = 1 << 13 there (and the sums stay within 32767).
+constexpr std::uint16_t kRounding = 64;
+
+// One source row times its weight starts an output row's sums (kAdd false) or adds to them.
+template <bool kAdd>
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline void VerticalTap(std::uint16_t* r, const unsigned char* in, std::size_t n, std::uint16_t w) {
+  for (std::size_t k = 0; k < n; ++k) r[k] = static_cast<std::uint16_t>((kAdd ? r[k] : kRounding) + in[k] * w);
+}
+
+#if KALMIRA_SHRINK_AVX2
+template <bool kAdd>
+__attribute__((target("avx2"))) void VerticalTapAvx2(std::uint16_t* r, const unsigned char* in, std::size_t n,
+                                                     std::uint16_t w) {
+  VerticalTap<kAdd>(r, in, n, w);
+}
+
+// Two taps, eight output pixels a step: two pixels' source pairs per register, so each
+// instruction does twice the work of the SSE2 step. Returns how many pixels it did.
+__attribute__((target("avx2"))) int TwoTapsAvx2(const std::uint16_t* in, const Taps& h, int dw, unsigned char* out) {
+  const std::size_t* at = h.at.data();
+  const std::uint32_t* groups = h.groups.data();
+  int x = 0;
+  for (; x + 8 <= dw; x += 8, groups += 32) {
+    __m256i r[4];
+    for (int k = 0; k < 4; ++k) {
+      const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at[x + k]));
+      const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at[x + k + 4]));
+      const __m256i v = _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+      const __m256i paired = _mm256_unpacklo_epi16(v, _mm256_srli_si256(v, 8));
+      const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(groups + 8 * k));
+      r[k] = _mm256_srli_epi32(_mm256_madd_epi16(paired, w), 14);
+    }
+    // Lane by lane the packs give pixels 0-3 low and 4-7 high: in order.
+    const __m256i px = _mm256_packus_epi16(_mm256_packs_epi32(r[0], r[1]), _mm256_packs_epi32(r[2], r[3]));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * x), px);
+  }
+  return x;
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
+// One output row from the vertically combined source row (channel sums times 128, plus
+// the rounding).
 template <int kTaps>  // 0: any number
-void HorizontalRow(const std::uint16_t* in, const Taps& h, int dw, unsigned char* out) {
+void HorizontalRow(const std::uint16_t* in, const Taps& h, int dw, unsigned char* out, bool avx2) {
   const int taps = kTaps ? kTaps : h.width;
   int x = 0;
+#if KALMIRA_SHRINK_AVX2
+  if constexpr (kTaps == 2)
+    if (avx2) x = TwoTapsAvx2(in, h, dw, out);
+#else
+  (void)avx2;
+#endif
 #if defined(__SSE2__)
   if constexpr (kTaps == 2) {
     // Four output pixels at a time: each one's two source pixels in one load, their
     // channels paired for one multiply-add, the four results packed and stored together.
-    const __m128i round = _mm_set1_epi32(1 << 13);
-    const std::uint16_t* weights = h.weight.data();
     for (; x + 4 <= dw; x += 4) {
       __m128i r[4];
       for (int k = 0; k < 4; ++k) {
-        const std::uint16_t* p = in + 4 * h.first[static_cast<std::size_t>(x + k)];
+        const std::uint16_t* p = in + h.at[static_cast<std::size_t>(x + k)];
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        std::int32_t w;
-        std::memcpy(&w, weights + 2 * static_cast<std::size_t>(x + k), 4);
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h.pairs.data() + 4 * static_cast<std::size_t>(x + k)));
         const __m128i paired = _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8));
-        r[k] = _mm_srli_epi32(_mm_add_epi32(round, _mm_madd_epi16(paired, _mm_set1_epi32(w))), 14);
+        r[k] = _mm_srli_epi32(_mm_madd_epi16(paired, w), 14);
       }
       const __m128i px = _mm_packus_epi16(_mm_packs_epi32(r[0], r[1]), _mm_packs_epi32(r[2], r[3]));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), px);
@@ -81,14 +161,13 @@ void HorizontalRow(const std::uint16_t* in, const Taps& h, int dw, unsigned char
   }
   if constexpr (kTaps == 2 || kTaps == 3) {
     // Both taps of one channel side by side, so one multiply-add sums them.
-    const __m128i round = _mm_set1_epi32(1 << 13), zero = _mm_setzero_si128();
+    const __m128i zero = _mm_setzero_si128();
     for (; x < dw; ++x) {
-      const std::uint16_t* p = in + 4 * h.first[static_cast<std::size_t>(x)];
+      const std::uint16_t* p = in + h.at[static_cast<std::size_t>(x)];
       const std::uint16_t* w = h.weight.data() + static_cast<std::size_t>(x) * kTaps;
       const __m128i p0 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
       const __m128i p1 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 4));
-      __m128i acc = _mm_add_epi32(round, _mm_madd_epi16(_mm_unpacklo_epi16(p0, p1),
-                                                         _mm_set1_epi32(w[0] | w[1] << 16)));
+      __m128i acc = _mm_madd_epi16(_mm_unpacklo_epi16(p0, p1), _mm_set1_epi32(w[0] | w[1] << 16));
       if constexpr (kTaps == 3) {
         const __m128i p2 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 8));
         acc = _mm_add_epi32(acc, _mm_madd_epi16(_mm_unpacklo_epi16(p2, zero), _mm_set1_epi32(w[2])));
@@ -101,9 +180,9 @@ void HorizontalRow(const std::uint16_t* in, const Taps& h, int dw, unsigned char
   }
 #endif
   for (; x < dw; ++x) {
-    const std::uint16_t* p = in + 4 * h.first[static_cast<std::size_t>(x)];
+    const std::uint16_t* p = in + h.at[static_cast<std::size_t>(x)];
     const std::uint16_t* w = h.weight.data() + static_cast<std::size_t>(x) * taps;
-    std::uint32_t acc[4] = {1u << 13, 1u << 13, 1u << 13, 1u << 13};
+    std::uint32_t acc[4] = {0, 0, 0, 0};
     for (int n = 0; n < taps; ++n)
       for (int c = 0; c < 4; ++c) acc[c] += std::uint32_t(p[4 * n + c]) * w[n];
     for (int c = 0; c < 4; ++c) out[4 * x + c] = static_cast<unsigned char>(acc[c] >> 14);
@@ -114,6 +193,7 @@ void HorizontalRow(const std::uint16_t* in, const Taps& h, int dw, unsigned char
 
 struct RowShrinker::Plan {
   Taps h, v;
+  bool avx2 = false;
 };
 
 RowShrinker::RowShrinker(int sw, int sh, render::Bitmap& dst) : dst_(dst), sw_(sw), sh_(sh) {
@@ -123,6 +203,9 @@ RowShrinker::RowShrinker(int sw, int sh, render::Bitmap& dst) : dst_(dst), sw_(s
     return;
   }
   plan_ = std::make_unique<Plan>(Plan{MakeTaps(sw, dw), MakeTaps(sh, dh)});
+#if KALMIRA_SHRINK_AVX2
+  plan_->avx2 = HasAvx2();
+#endif
   // Room for taps past the row's end, always zero (the sums never reach it).
   const std::size_t n = static_cast<std::size_t>(sw + plan_->h.width) * 4;
   acc_[0].assign(n, 0);
@@ -145,22 +228,27 @@ void RowShrinker::Push(const std::uint32_t* row) {
     const std::uint16_t w = v.weight[static_cast<std::size_t>(o) * v.width + tap];
     std::uint16_t* r = acc_[o & 1].data();
     // An output row's first source row starts its sums, so no row is ever cleared.
-    if (tap == 0) {
-      for (std::size_t k = 0; k < n; ++k) r[k] = static_cast<std::uint16_t>(in[k] * w);
-    } else if (w != 0) {
-      for (std::size_t k = 0; k < n; ++k) r[k] = static_cast<std::uint16_t>(r[k] + in[k] * w);
+    if (tap != 0 && w == 0) continue;
+#if KALMIRA_SHRINK_AVX2
+    if (plan_->avx2) {
+      if (tap == 0) VerticalTapAvx2<false>(r, in, n, w);
+      else VerticalTapAvx2<true>(r, in, n, w);
+      continue;
     }
+#endif
+    if (tap == 0) VerticalTap<false>(r, in, n, w);
+    else VerticalTap<true>(r, in, n, w);
   }
   while (out_ < dh && v.last[static_cast<std::size_t>(out_)] <= i) {
     std::vector<std::uint16_t>& acc = acc_[out_ & 1];
     auto* out = reinterpret_cast<unsigned char*>(dst_.Row(out_));
     const Taps& h = plan_->h;
     if (h.width == 2)
-      HorizontalRow<2>(acc.data(), h, dst_.Width(), out);
+      HorizontalRow<2>(acc.data(), h, dst_.Width(), out, plan_->avx2);
     else if (h.width == 3)
-      HorizontalRow<3>(acc.data(), h, dst_.Width(), out);
+      HorizontalRow<3>(acc.data(), h, dst_.Width(), out, plan_->avx2);
     else
-      HorizontalRow<0>(acc.data(), h, dst_.Width(), out);
+      HorizontalRow<0>(acc.data(), h, dst_.Width(), out, plan_->avx2);
     ++out_;
   }
 }

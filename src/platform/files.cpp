@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <ctime>
 
+#include "platform/files_shared.h"
 #include "text/cp1250.h"
 
 namespace kalmira {
@@ -18,8 +19,6 @@ std::string NativePath(const AnsiString& path) {
   std::replace(bytes.begin(), bytes.end(), '\\', '/');
   return cp1250::ToUtf8(bytes);
 }
-
-AnsiString ModulePath(const std::string& native) { return AnsiString::FromUtf8(native); }
 
 namespace {
 
@@ -36,28 +35,6 @@ bool WriteAll(int fd, const char* p, std::size_t n) {
     n -= static_cast<std::size_t>(w);
   }
   return true;
-}
-
-// "*" any run, "?" one byte; letters compared after the Windows-1250 lower-case map.
-bool WildcardMatch(std::string_view mask, std::string_view name) {
-  std::size_t m = 0, n = 0, starM = std::string_view::npos, starN = 0;
-  auto lower = [](char c) { return static_cast<char>(cp1250::ToLower(static_cast<unsigned char>(c))); };
-  while (n < name.size()) {
-    if (m < mask.size() && (mask[m] == '?' || (mask[m] != '*' && lower(mask[m]) == lower(name[n])))) {
-      ++m;
-      ++n;
-    } else if (m < mask.size() && mask[m] == '*') {
-      starM = m++;
-      starN = n;
-    } else if (starM != std::string_view::npos) {
-      m = starM + 1;
-      n = ++starN;
-    } else {
-      return false;
-    }
-  }
-  while (m < mask.size() && mask[m] == '*') ++m;
-  return m == mask.size();
 }
 
 TDateTime LocalDateTime(const struct timespec& ts) {
@@ -102,22 +79,6 @@ bool AppendToFile(const AnsiString& path, std::string_view bytes) {
   return ok;
 }
 
-bool ReadWholeFile(const AnsiString& path, std::vector<unsigned char>& bytes) {
-  bytes.clear();
-  BinaryFile f;
-  if (!f.Open(path)) return false;
-  std::int64_t size = f.Size();
-  if (size < 0) return false;
-  bytes.resize(static_cast<std::size_t>(size));
-  std::int64_t got = f.ReadAt(0, bytes.data(), bytes.size());
-  if (got < 0) {
-    bytes.clear();
-    return false;
-  }
-  bytes.resize(static_cast<std::size_t>(got));
-  return true;
-}
-
 bool WriteWholeFile(const AnsiString& path, const void* data, std::size_t size) {
   int fd = ::open(NativePath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return false;
@@ -128,10 +89,8 @@ bool WriteWholeFile(const AnsiString& path, const void* data, std::size_t size) 
 
 std::vector<FoundFile> FindFiles(const AnsiString& pattern) {
   std::vector<FoundFile> found;
-  std::size_t cut = pattern.bytes().find_last_of("\\/");
-  AnsiString folder = cut == std::string::npos ? AnsiString(".") : pattern.substr(0, cut);
-  std::string mask = cut == std::string::npos ? pattern.bytes() : pattern.bytes().substr(cut + 1);
-  if (cut == 0) folder = AnsiString("/");
+  auto [folder, mask] = files_detail::SplitPattern(pattern);
+  if (folder.empty()) folder = AnsiString("/");  // a pattern at the root
   std::string nativeFolder = NativePath(folder);
   DIR* dir = ::opendir(nativeFolder.c_str());
   if (!dir) return found;
@@ -139,7 +98,7 @@ std::vector<FoundFile> FindFiles(const AnsiString& pattern) {
     std::string native = e->d_name;
     if (native.empty() || native[0] == '.') continue;  // hidden, and "." / ".."
     AnsiString name = ModulePath(native);
-    if (!WildcardMatch(mask, name.view())) continue;
+    if (!files_detail::WildcardMatch(mask, name.view())) continue;
     struct stat st {};
     if (!StatNative(nativeFolder + "/" + native, st) || !S_ISREG(st.st_mode)) continue;
     FoundFile f;
@@ -155,21 +114,6 @@ std::vector<FoundFile> FindFiles(const AnsiString& pattern) {
 }
 
 // ---- BinaryFile -------------------------------------------------------------------
-
-BinaryFile::~BinaryFile() { Close(); }
-
-BinaryFile::BinaryFile(BinaryFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-
-BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
-  if (this != &other) {
-    Close();
-    fd_ = other.fd_;
-    other.fd_ = -1;
-  }
-  return *this;
-}
-
-bool BinaryFile::Open(const AnsiString& path) { return OpenNative(NativePath(path)); }
 
 bool BinaryFile::OpenNative(const std::string& nativePath) {
   Close();

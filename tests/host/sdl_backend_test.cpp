@@ -3,10 +3,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 
 #include "forms/application.h"
+#include "forms/ext_ctrls.h"
 #include "forms/form.h"
 #include "platform/sound.h"
 
@@ -96,6 +98,33 @@ TEST_F(SdlWindow, KeysAndClicksReachTheForm) {
   Push(m);
   EXPECT_EQ(downs, 1);
   EXPECT_EQ(ups, 1);
+  delete f;
+}
+
+TEST_F(SdlWindow, FramesReachTheWindowInItsOwnColours) {
+  auto* f = new TForm(app.get());
+  f->SetBorderStyle(bsNone);
+  f->SetBounds(0, 0, 64, 48);
+  f->SetColor(render::RGB(200, 30, 10));
+  f->Show();
+  app->ProcessMessages();
+  SDL_Surface* s = SDL_GetWindowSurface(backend->WindowOf(*f));
+  ASSERT_NE(s, nullptr);
+  auto pixel = [&](int x, int y) {
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(*reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4), s->format, &r, &g, &b);
+    return std::array<int, 3>{r, g, b};
+  };
+  EXPECT_EQ(pixel(32, 24), (std::array<int, 3>{200, 30, 10})) << SDL_GetPixelFormatName(s->format->format);
+  // A change repaints only what changed, in the same colours.
+  auto* p = new TPanel(f);
+  p->SetParent(f);
+  p->SetBevelOuter(bvNone);
+  p->SetBounds(4, 4, 8, 8);
+  p->SetColor(render::RGB(1, 2, 250));
+  app->ProcessMessages();
+  EXPECT_EQ(pixel(6, 6), (std::array<int, 3>{1, 2, 250}));
+  EXPECT_EQ(pixel(40, 40), (std::array<int, 3>{200, 30, 10}));
   delete f;
 }
 

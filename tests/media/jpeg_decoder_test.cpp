@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
+#include "media/jpeg_checks.h"
 #include "media/picture_fixtures.h"
 #include "media/picture_shrink.h"
 
@@ -11,64 +10,13 @@ namespace kalmira {
 namespace {
 
 using testpics::JpegKind;
-
-// Channel distance of a pixel (0xAABBGGRR) from an expected colour.
-int Distance(std::uint32_t px, testpics::Rgb want) {
-  const int r = px & 0xFF, g = (px >> 8) & 0xFF, b = (px >> 16) & 0xFF;
-  return std::max({std::abs(r - want.r), std::abs(g - want.g), std::abs(b - want.b)});
-}
-
-// A picture that must decode.
-render::Bitmap Decoded(const std::vector<unsigned char>& jpg, const JpegDecodeOptions& options = {}) {
-  render::Bitmap out;
-  std::string why;
-  EXPECT_TRUE(DecodeJpeg(jpg.data(), jpg.size(), options, out, &why)) << why;
-  return out;
-}
-
-// A picture that must not: false, a reason, and nothing left in the bitmap.
-void ExpectRefused(const std::vector<unsigned char>& bytes, const JpegDecodeOptions& options, const char* name) {
-  render::Bitmap out(8, 8);
-  std::string why;
-  EXPECT_FALSE(DecodeJpeg(bytes.data(), bytes.size(), options, out, &why)) << name;
-  EXPECT_FALSE(why.empty()) << name;
-  EXPECT_TRUE(out.Empty()) << name;
-}
-
-struct KindCase {
-  const char* name;
-  JpegKind kind;
-};
-
-// By name: printing the struct's bytes would read its padding.
-void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
+using namespace jpegchecks;
 
 class JpegColourSpaces : public ::testing::TestWithParam<KindCase> {};
 
-TEST_P(JpegColourSpaces, DecodesQuadrantsOpaqueAndInPlace) {
-  const int w = 32, h = 16;
-  auto jpg = testpics::QuadrantJpeg(w, h, GetParam().kind);
-  render::Bitmap bmp = Decoded(jpg);
-  ASSERT_EQ(bmp.Width(), w);
-  ASSERT_EQ(bmp.Height(), h);
-  const bool grey = GetParam().kind == JpegKind::Grey;
-  for (auto [x, y] : {std::pair{3, 3}, {28, 3}, {3, 12}, {28, 12}}) {
-    const std::uint32_t px = bmp.At(x, y);
-    EXPECT_EQ(px >> 24, 0xFFu) << "alpha at " << x << "," << y;
-    testpics::Rgb want = testpics::Quadrants(x, y, w, h);
-    if (grey) {
-      auto l = static_cast<unsigned char>((want.r * 299 + want.g * 587 + want.b * 114) / 1000);
-      want = {l, l, l};
-    }
-    EXPECT_LE(Distance(px, want), 12) << GetParam().name << " at " << x << "," << y << " got " << std::hex << px;
-  }
-}
+TEST_P(JpegColourSpaces, DecodesQuadrantsOpaqueAndInPlace) { ExpectQuadrantsDecoded(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(All, JpegColourSpaces,
-                         ::testing::Values(KindCase{"baseline", JpegKind::Rgb},
-                                           KindCase{"progressive", JpegKind::Progressive},
-                                           KindCase{"grey", JpegKind::Grey},
-                                           KindCase{"adobe_cmyk", JpegKind::AdobeCmyk}),
+INSTANTIATE_TEST_SUITE_P(All, JpegColourSpaces, ::testing::ValuesIn(kColourLayouts),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JpegDecoder, HeaderGivesDeclaredSizeAndLayout) {
@@ -148,44 +96,18 @@ TEST(JpegDecoder, ShrinkingWhileDecodingGivesWhatShrinkingAfterwardsGives) {
   ExpectRefused(cut, {32, 32, true}, "cut while shrinking");
 }
 
-std::vector<unsigned char> Cut(std::vector<unsigned char> v, std::size_t n) {
-  v.resize(std::min(n, v.size()));
-  return v;
-}
-
 TEST(JpegDecoder, BrokenPicturesAreErrors) {
-  const auto good = testpics::EncodeJpeg(64, 64, [](int x, int y) {
-    return testpics::Rgb{static_cast<unsigned char>(x * 4), static_cast<unsigned char>(y * 4), 90};
-  });
-  auto huge = good;
-  testpics::SetJpegDeclaredSize(huge, 60000, 60000);
-  auto wideFlat = good;
-  testpics::SetJpegDeclaredSize(wideFlat, 20000, 8);  // one side over the bound
-  auto zero = good;
-  testpics::SetJpegDeclaredSize(zero, 0, 64);
+  const auto good = GradientJpeg();
   auto garbledScan = good;
   for (std::size_t i = garbledScan.size() / 2; i < garbledScan.size() - 2; ++i) garbledScan[i] = 0xFF;
-  const std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13};
-
-  struct Case {
-    const char* name;
-    std::vector<unsigned char> bytes;
-  } cases[] = {
-      {"empty", {}},
-      {"signature only", Cut(good, 2)},
-      {"header cut", Cut(good, 120)},
-      {"scan cut in half", Cut(good, good.size() / 2)},
-      {"end marker missing", Cut(good, good.size() - 2)},
-      {"png", png},
-      {"huge declared size", huge},
-      {"one side too long", wideFlat},
-      {"zero width", zero},
-      {"garbled scan", garbledScan},
-  };
-  for (const Case& c : cases) {
+  std::vector<BrokenCase> cases = BrokenJpegs(good);
+  cases.push_back({"garbled scan", garbledScan});
+  for (const BrokenCase& c : cases) {
     ExpectRefused(c.bytes, {}, c.name);
     ExpectRefused(c.bytes, {32, 32}, c.name);
   }
+  auto huge = good;
+  testpics::SetJpegDeclaredSize(huge, 60000, 60000);
   JpegInfo info;
   EXPECT_FALSE(ReadJpegInfo(huge.data(), huge.size(), info));
   EXPECT_EQ(info.width, 0);

@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "c_check.h"
 #include "kalmira/host_abi.h"
 
 /* In the sanitizer build: unloading the library drops what its copy keeps for the whole
@@ -27,15 +28,6 @@
 const char* __asan_default_options(void);
 const char* __asan_default_options(void) { return "leak_check_at_exit=0"; }
 int __lsan_do_recoverable_leak_check(void) __attribute__((weak));
-
-static int failures = 0;
-#define CHECK(cond)                                                      \
-  do {                                                                   \
-    if (!(cond)) {                                                       \
-      fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
-      ++failures;                                                        \
-    }                                                                    \
-  } while (0)
 
 typedef struct Module {
   void* handle;

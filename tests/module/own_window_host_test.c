@@ -11,6 +11,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "c_check.h"
 #include "kalmira/host_abi.h"
 
 /* Leaks are checked while the library is loaded (unloading drops its process-lifetime
@@ -18,15 +19,6 @@
 const char* __asan_default_options(void);
 const char* __asan_default_options(void) { return "leak_check_at_exit=0"; }
 int __lsan_do_recoverable_leak_check(void) __attribute__((weak));
-
-static int failures = 0;
-#define CHECK(cond)                                                            \
-  do {                                                                         \
-    if (!(cond)) {                                                             \
-      fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
-      ++failures;                                                              \
-    }                                                                          \
-  } while (0)
 
 static int reports = 0;
 static TRN_RESULTS last;

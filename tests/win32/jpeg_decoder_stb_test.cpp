@@ -2,9 +2,7 @@
 // the Linux build on pictures made with libjpeg's encoder, which the cross toolchain lacks.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
-
+#include "media/jpeg_checks.h"
 #include "media/jpeg_decoder.h"
 #include "media/picture_fixtures.h"
 #include "media/picture_shrink.h"
@@ -13,48 +11,10 @@ namespace kalmira {
 namespace {
 
 using testpics::JpegKind;
-
-int Distance(std::uint32_t px, testpics::Rgb want) {
-  const int r = px & 0xFF, g = (px >> 8) & 0xFF, b = (px >> 16) & 0xFF;
-  return std::max({std::abs(r - want.r), std::abs(g - want.g), std::abs(b - want.b)});
-}
-
-render::Bitmap Decoded(const std::vector<unsigned char>& jpg, const JpegDecodeOptions& options = {}) {
-  render::Bitmap out;
-  std::string why;
-  EXPECT_TRUE(DecodeJpeg(jpg.data(), jpg.size(), options, out, &why)) << why;
-  return out;
-}
-
-std::vector<unsigned char> Cut(std::vector<unsigned char> v, std::size_t n) {
-  v.resize(std::min(n, v.size()));
-  return v;
-}
+using namespace jpegchecks;
 
 TEST(StbJpegDecoder, EveryColourLayoutDecodesOpaqueAndInPlace) {
-  struct Case {
-    const char* name;
-    JpegKind kind;
-  } cases[] = {{"baseline", JpegKind::Rgb},
-               {"progressive", JpegKind::Progressive},
-               {"grey", JpegKind::Grey},
-               {"adobe_cmyk", JpegKind::AdobeCmyk}};
-  const int w = 32, h = 16;
-  for (const Case& c : cases) {
-    auto jpg = testpics::QuadrantJpeg(w, h, c.kind);
-    render::Bitmap bmp = Decoded(jpg);
-    ASSERT_EQ(bmp.Width(), w) << c.name;
-    ASSERT_EQ(bmp.Height(), h) << c.name;
-    for (auto [x, y] : {std::pair{3, 3}, {28, 3}, {3, 12}, {28, 12}}) {
-      testpics::Rgb want = testpics::Quadrants(x, y, w, h);
-      if (c.kind == JpegKind::Grey) {
-        auto l = static_cast<unsigned char>((want.r * 299 + want.g * 587 + want.b * 114) / 1000);
-        want = {l, l, l};
-      }
-      EXPECT_EQ(bmp.At(x, y) >> 24, 0xFFu) << c.name;
-      EXPECT_LE(Distance(bmp.At(x, y), want), 12) << c.name << " at " << x << "," << y;
-    }
-  }
+  for (const KindCase& c : kColourLayouts) ExpectQuadrantsDecoded(c);
 }
 
 TEST(StbJpegDecoder, HeaderAndScaledSizesMatchTheLinuxDecoders) {
@@ -90,42 +50,16 @@ TEST(StbJpegDecoder, HeaderAndScaledSizesMatchTheLinuxDecoders) {
 }
 
 TEST(StbJpegDecoder, BrokenAndTruncatedPicturesAreErrors) {
-  const auto good = testpics::EncodeJpeg(64, 64, [](int x, int y) {
-    return testpics::Rgb{static_cast<unsigned char>(x * 4), static_cast<unsigned char>(y * 4), 90};
-  });
+  const auto good = GradientJpeg();
+  const auto prog = testpics::QuadrantJpeg(64, 64, JpegKind::Progressive);
+  std::vector<BrokenCase> cases = BrokenJpegs(good);
+  cases.push_back({"progressive cut after a third", Cut(prog, prog.size() / 3)});
+  cases.push_back({"progressive cut after two thirds", Cut(prog, prog.size() * 2 / 3)});
+  cases.push_back({"progressive end marker missing", Cut(prog, prog.size() - 2)});
+  for (const BrokenCase& c : cases)
+    for (JpegDecodeOptions o : {JpegDecodeOptions{}, JpegDecodeOptions{32, 32, true}}) ExpectRefused(c.bytes, o, c.name);
   auto huge = good;
   testpics::SetJpegDeclaredSize(huge, 60000, 60000);
-  auto wideFlat = good;
-  testpics::SetJpegDeclaredSize(wideFlat, 20000, 8);
-  auto zero = good;
-  testpics::SetJpegDeclaredSize(zero, 0, 64);
-  const auto prog = testpics::QuadrantJpeg(64, 64, JpegKind::Progressive);
-  const std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13};
-  struct Case {
-    const char* name;
-    std::vector<unsigned char> bytes;
-  } cases[] = {
-      {"empty", {}},
-      {"signature only", Cut(good, 2)},
-      {"header cut", Cut(good, 120)},
-      {"scan cut in half", Cut(good, good.size() / 2)},
-      {"end marker missing", Cut(good, good.size() - 2)},
-      {"png", png},
-      {"huge declared size", huge},
-      {"one side too long", wideFlat},
-      {"zero width", zero},
-      {"progressive cut after a third", Cut(prog, prog.size() / 3)},
-      {"progressive cut after two thirds", Cut(prog, prog.size() * 2 / 3)},
-      {"progressive end marker missing", Cut(prog, prog.size() - 2)},
-  };
-  for (const Case& c : cases)
-    for (JpegDecodeOptions o : {JpegDecodeOptions{}, JpegDecodeOptions{32, 32, true}}) {
-      render::Bitmap out(8, 8);
-      std::string why;
-      EXPECT_FALSE(DecodeJpeg(c.bytes.data(), c.bytes.size(), o, out, &why)) << c.name;
-      EXPECT_FALSE(why.empty()) << c.name;
-      EXPECT_TRUE(out.Empty()) << c.name;  // never half written
-    }
   JpegInfo info;
   EXPECT_FALSE(ReadJpegInfo(huge.data(), huge.size(), info));
   EXPECT_EQ(info.width, 0);

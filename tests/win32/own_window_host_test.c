@@ -9,16 +9,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "c_check.h"
 #include "kalmira/host_abi.h"
-
-static int failures = 0;
-#define CHECK(cond)                                                            \
-  do {                                                                         \
-    if (!(cond)) {                                                             \
-      fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
-      ++failures;                                                              \
-    }                                                                          \
-  } while (0)
 
 static int reports = 0;
 static TRN_RESULTS last;

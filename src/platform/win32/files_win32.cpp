@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/files.h"
+#include "platform/files_shared.h"
 #include "text/cp1250.h"
 
 #undef DeleteFile
@@ -19,8 +20,6 @@ std::string NativePath(const AnsiString& path) {
   std::replace(bytes.begin(), bytes.end(), '/', '\\');
   return cp1250::ToUtf8(bytes);
 }
-
-AnsiString ModulePath(const std::string& native) { return AnsiString::FromUtf8(native); }
 
 namespace {
 
@@ -44,29 +43,6 @@ std::string Utf8(const wchar_t* w) {
 std::wstring WidePath(const AnsiString& path) { return Wide(NativePath(path)); }
 
 DWORD Attributes(const AnsiString& path) { return GetFileAttributesW(WidePath(path).c_str()); }
-
-// "*" any run, "?" one byte; letters compared after the Windows-1250 lower-case map.
-// Our own matching, not the system's: that one also matches the 8.3 short names.
-bool WildcardMatch(std::string_view mask, std::string_view name) {
-  std::size_t m = 0, n = 0, starM = std::string_view::npos, starN = 0;
-  auto lower = [](char c) { return static_cast<char>(cp1250::ToLower(static_cast<unsigned char>(c))); };
-  while (n < name.size()) {
-    if (m < mask.size() && (mask[m] == '?' || (mask[m] != '*' && lower(mask[m]) == lower(name[n])))) {
-      ++m;
-      ++n;
-    } else if (m < mask.size() && mask[m] == '*') {
-      starM = m++;
-      starN = n;
-    } else if (starM != std::string_view::npos) {
-      m = starM + 1;
-      n = ++starN;
-    } else {
-      return false;
-    }
-  }
-  while (m < mask.size() && mask[m] == '*') ++m;
-  return m == mask.size();
-}
 
 TDateTime LocalDateTime(const FILETIME& utc) {
   FILETIME local{};
@@ -129,22 +105,6 @@ bool AppendToFile(const AnsiString& path, std::string_view bytes) {
   return ok;
 }
 
-bool ReadWholeFile(const AnsiString& path, std::vector<unsigned char>& bytes) {
-  bytes.clear();
-  BinaryFile f;
-  if (!f.Open(path)) return false;
-  const std::int64_t size = f.Size();
-  if (size < 0) return false;
-  bytes.resize(static_cast<std::size_t>(size));
-  const std::int64_t got = f.ReadAt(0, bytes.data(), bytes.size());
-  if (got < 0) {
-    bytes.clear();
-    return false;
-  }
-  bytes.resize(static_cast<std::size_t>(got));
-  return true;
-}
-
 bool WriteWholeFile(const AnsiString& path, const void* data, std::size_t size) {
   HANDLE h = OpenForWrite(path, GENERIC_WRITE, CREATE_ALWAYS);
   if (h == INVALID_HANDLE_VALUE) return false;
@@ -155,9 +115,7 @@ bool WriteWholeFile(const AnsiString& path, const void* data, std::size_t size) 
 
 std::vector<FoundFile> FindFiles(const AnsiString& pattern) {
   std::vector<FoundFile> found;
-  const std::size_t cut = pattern.bytes().find_last_of("\\/");
-  AnsiString folder = cut == std::string::npos ? AnsiString(".") : pattern.substr(0, cut);
-  const std::string mask = cut == std::string::npos ? pattern.bytes() : pattern.bytes().substr(cut + 1);
+  const auto [folder, mask] = files_detail::SplitPattern(pattern);
   WIN32_FIND_DATAW fd{};
   HANDLE h = FindFirstFileW((WidePath(folder) + L"\\*").c_str(), &fd);
   if (h == INVALID_HANDLE_VALUE) return found;
@@ -166,7 +124,7 @@ std::vector<FoundFile> FindFiles(const AnsiString& pattern) {
     const std::string native = Utf8(fd.cFileName);
     if (native.empty() || native[0] == '.') continue;
     AnsiString name = ModulePath(native);
-    if (!WildcardMatch(mask, name.view())) continue;
+    if (!files_detail::WildcardMatch(mask, name.view())) continue;
     FoundFile f;
     f.name = name;
     f.path = folder + "\\" + name;
@@ -180,21 +138,6 @@ std::vector<FoundFile> FindFiles(const AnsiString& pattern) {
 }
 
 // ---- BinaryFile: a C runtime descriptor over a Win32 handle -------------------------
-
-BinaryFile::~BinaryFile() { Close(); }
-
-BinaryFile::BinaryFile(BinaryFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-
-BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
-  if (this != &other) {
-    Close();
-    fd_ = other.fd_;
-    other.fd_ = -1;
-  }
-  return *this;
-}
-
-bool BinaryFile::Open(const AnsiString& path) { return OpenNative(NativePath(path)); }
 
 bool BinaryFile::OpenNative(const std::string& nativePath) {
   Close();

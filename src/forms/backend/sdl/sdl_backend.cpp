@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -187,23 +188,57 @@ void SdlBackend::FormChanged(TForm& form) {
   SDL_SetWindowTitle(it->second, form.Caption().ToUtf8().c_str());
 }
 
+namespace {
+// Our pixels are R, G, B, A in memory. The usual window surfaces are B, G, R, X (a byte
+// swap per pixel) or already ours; anything else goes through SDL's converting blit.
+bool CopyRect(const render::Bitmap& frame, SDL_Surface* target, const SDL_Rect& r) {
+  const Uint32 fmt = target->format->format;
+  const bool swap = fmt == SDL_PIXELFORMAT_ARGB8888 || fmt == SDL_PIXELFORMAT_RGB888;
+  const bool same = fmt == SDL_PIXELFORMAT_ABGR8888 || fmt == SDL_PIXELFORMAT_BGR888;
+  if (!swap && !same) return false;
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    const std::uint32_t* src = frame.Row(y) + r.x;
+    auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
+                                                 static_cast<std::size_t>(y) * target->pitch) + r.x;
+    if (same) {
+      std::memcpy(dst, src, static_cast<std::size_t>(r.w) * 4);
+    } else {
+      for (int x = 0; x < r.w; ++x) {
+        const std::uint32_t p = src[x];
+        dst[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+      }
+    }
+  }
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  return true;
+}
+}  // namespace
+
 void SdlBackend::Present(TForm& form, const render::Bitmap& frame, std::span<const Rect> changed) {
   auto it = windows_.find(&form);
   if (it == windows_.end() || frame.Empty()) return;
   SDL_Surface* target = SDL_GetWindowSurface(it->second);
   if (!target) return;
-  SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(frame.Row(0)), frame.Width(),
-                                                        frame.Height(), 32, frame.Width() * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!src) return;
   std::vector<SDL_Rect> rects;
-  for (const Rect& r : changed) rects.push_back({r.left, r.top, r.Width(), r.Height()});
+  const Rect all{0, 0, std::min(frame.Width(), target->w), std::min(frame.Height(), target->h)};
+  for (const Rect& r : changed) {
+    Rect c = r.Intersect(all);
+    if (!c.Empty()) rects.push_back({c.left, c.top, c.Width(), c.Height()});
+  }
   if (rects.empty() || target->w != frame.Width() || target->h != frame.Height())
-    rects.assign(1, SDL_Rect{0, 0, frame.Width(), frame.Height()});
+    rects.assign(1, SDL_Rect{0, 0, all.Width(), all.Height()});
+  SDL_Surface* src = nullptr;
   for (SDL_Rect r : rects) {
+    if (r.w <= 0 || r.h <= 0 || CopyRect(frame, target, r)) continue;
+    if (!src)
+      src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(frame.Row(0)), frame.Width(), frame.Height(),
+                                               32, frame.Width() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!src) break;
     SDL_Rect d = r;
     SDL_BlitSurface(src, &r, target, &d);
   }
-  SDL_FreeSurface(src);
+  if (src) SDL_FreeSurface(src);
   SDL_UpdateWindowSurfaceRects(it->second, rects.data(), static_cast<int>(rects.size()));
 }
 

@@ -1,0 +1,188 @@
+// kalmira-host with the real module: whole simulated trainings on the virtual clock, and the
+// faults a therapist can meet.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+#include "host/history.h"
+#include "host_test_support.h"
+
+namespace kalmira::host {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ScratchFolder;
+
+const fs::path kBin = fs::path(KALMIRA_HOST_BIN).parent_path();
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs the host with `args`; `onLine` sees each stdout line and may kill the host.
+Outcome RunHost(const std::string& host, const std::vector<std::string>& args,
+                const std::function<bool(const std::string&)>& killOn = {}) {
+  Outcome o;
+  int out[2], err[2];
+  if (pipe(out) || pipe(err)) return o;
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    close(out[0]);
+    close(err[0]);
+    std::vector<char*> argv{const_cast<char*>(host.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // In the sanitizer build the leak check stays on, but without following calls for
+    // dynamic thread-local blocks: its tracer crashed on them in a child of this process.
+    const char* a = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (a && *a ? std::string(a) + ":" : std::string()).append("intercept_tls_get_addr=0").c_str(), 1);
+    execv(host.c_str(), argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  close(err[1]);
+  // Both pipes at once: a host that writes much to one must not stall on the other.
+  std::string pending;
+  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  std::array<char, 8192> buf;
+  for (int open = 2; open > 0;) {
+    if (poll(fds, 2, -1) < 0) break;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      ssize_t n = read(fds[i].fd, buf.data(), buf.size());
+      if (n <= 0) {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+        continue;
+      }
+      if (i == 1) {
+        o.err.append(buf.data(), static_cast<std::size_t>(n));
+        continue;
+      }
+      o.out.append(buf.data(), static_cast<std::size_t>(n));
+      pending.append(buf.data(), static_cast<std::size_t>(n));
+      for (std::size_t nl; (nl = pending.find('\n')) != std::string::npos; pending.erase(0, nl + 1))
+        if (killOn && killOn(pending.substr(0, nl + 1))) kill(pid, SIGKILL);
+    }
+  }
+  int st = 0;
+  waitpid(pid, &st, 0);
+  o.status = WIFEXITED(st) ? WEXITSTATUS(st) : WIFSIGNALED(st) ? 128 + WTERMSIG(st) : -1;
+  return o;
+}
+
+Outcome Simulate(const std::string& history, const std::string& patient, unsigned seed,
+                 std::vector<std::string> more = {}, const std::string& host = KALMIRA_HOST_BIN) {
+  std::vector<std::string> args = {"--headless", "--simulate", "0.8", "--seed", std::to_string(seed),
+                                   "--patient", patient, "--history", history};
+  args.insert(args.end(), more.begin(), more.end());
+  return RunHost(host, args);
+}
+
+std::string Field(const std::string& json, const std::string& name) {
+  std::smatch m;
+  std::regex re("\"" + name + "\":(\"[^\"]*\"|[-0-9.e]+)");
+  return std::regex_search(json, m, re) ? m[1].str() : "";
+}
+
+std::string Csv(const std::string& history) { return RunHost(KALMIRA_HOST_BIN, {"history", "--csv", "--history", history}).out; }
+
+TEST(HostProgram, ASimulatedTrainingIsPrintedStoredAndRepeatsWithItsSeed) {
+  ScratchFolder dir;
+  const std::string h = dir / "h.sqlite";
+  Outcome a = Simulate(h, "Ola", 7);
+  ASSERT_EQ(a.status, 0) << a.err;
+  ASSERT_EQ(std::count(a.out.begin(), a.out.end(), '\n'), 1) << a.out;
+  EXPECT_EQ(Field(a.out, "patient"), "\"Ola\"");
+  const int total = std::stoi(Field(a.out, "Total"));
+  EXPECT_GT(total, 5) << a.out;
+  EXPECT_EQ(std::stoi(Field(a.out, "Correct")) + std::stoi(Field(a.out, "Incorrect")), total);
+  EXPECT_NE(Field(a.out, "Props").find("KalmiraRBPrzymiotniki=1"), std::string::npos) << a.out;
+
+  Outcome b = Simulate(h, "Ola", 7);
+  ASSERT_EQ(b.status, 0) << b.err;
+  EXPECT_EQ(Field(a.out, "id"), "1");
+  EXPECT_EQ(Field(b.out, "id"), "2");
+  EXPECT_EQ(a.out.substr(a.out.find(',')), b.out.substr(b.out.find(',')));
+
+  std::string csv = Csv(h);
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 3) << csv;
+  EXPECT_NE(csv.find("\n1,Ola,"), std::string::npos) << csv;
+}
+
+// A patient who never answers right ends the training after the first pass (the level
+// would fall below the first); every screen of it is kept.
+TEST(HostProgram, SnapshotsKeepEveryScreenOfATraining) {
+  ScratchFolder dir;
+  Outcome o = RunHost(KALMIRA_HOST_BIN, {"--headless", "--simulate", "0", "--seed", "2", "--history", dir / "h.sqlite",
+                                         "--snapshots", dir / "shots"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  const int total = std::stoi(Field(o.out, "Total"));
+  EXPECT_GT(total, 0);
+  EXPECT_EQ(Field(o.out, "Correct"), "0");
+  EXPECT_EQ(Field(o.out, "LevelStop"), "1");
+  int shots = 0;
+  for (const auto& e : fs::directory_iterator(dir / "shots")) shots += e.path().extension() == ".png";
+  EXPECT_GT(shots, 3 * total);
+}
+
+TEST(HostProgram, WithoutItsDataFileTheModuleCannotStartAndNothingIsStored) {
+  ScratchFolder dir;
+  fs::copy_file(KALMIRA_HOST_BIN, dir / "kalmira-host");
+  fs::copy_file(kBin / "libqel_Kalmira.so", dir / "libqel_Kalmira.so");
+  fs::permissions(dir / "kalmira-host", fs::perms::owner_exec, fs::perm_options::add);
+  Outcome o = Simulate(dir / "h.sqlite", "Ola", 1, {}, dir / "kalmira-host");
+  EXPECT_EQ(o.status, 2);
+  EXPECT_NE(o.err.find("qel_Kalmira.dat is missing or unreadable"), std::string::npos) << o.err;
+  EXPECT_EQ(o.out, "");
+  const std::string csv = Csv(dir / "h.sqlite");
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1) << csv;
+}
+
+TEST(HostProgram, AnUnusableHistoryStillLetsTheTrainingRunAndIsLeftAlone) {
+  ScratchFolder dir;
+  const std::string junk = dir / "junk.sqlite";
+  std::ofstream(junk, std::ios::binary) << std::string(3000, 'q');
+  Outcome o = Simulate(junk, "Ola", 3);
+  EXPECT_EQ(o.status, 6) << o.err;
+  EXPECT_NE(o.err.find("not a results history"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("This training is not stored"), std::string::npos) << o.err;
+  EXPECT_NE(Field(o.out, "Total"), "") << "the results are still printed";
+  std::ifstream in(junk, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(3000, 'q'));
+}
+
+TEST(HostProgram, SigkillDuringATrainingLeavesTheEarlierOnesIntact) {
+  ScratchFolder dir;
+  const std::string h = dir / "h.sqlite";
+  ASSERT_EQ(Simulate(h, "Ola", 1).status, 0);
+  ASSERT_EQ(Simulate(h, "Jan", 2).status, 0);
+  const std::string before = Csv(h);
+  // Killed while the exercise window shows its first screens.
+  int lines = 0;
+  Outcome k = RunHost(KALMIRA_HOST_BIN,
+                      {"--headless", "--simulate", "0.5", "--seed", "3", "--trace", "--history", h, "--patient", "Ola"},
+                      [&](const std::string& line) { return line.rfind("text ", 0) == 0 && ++lines == 3; });
+  EXPECT_EQ(k.status, 128 + SIGKILL) << k.out;
+  EXPECT_EQ(Csv(h), before);
+  History again(h);
+  EXPECT_TRUE(again.Ok()) << again.Message();
+  EXPECT_EQ(again.Trainings().size(), 2u);
+}
+
+}  // namespace
+}  // namespace kalmira::host

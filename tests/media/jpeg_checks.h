@@ -1,0 +1,117 @@
+#pragma once
+// Checks both JPEG decoders must pass: the Linux build's (jpeg_decoder_test.cpp) and the
+// Windows build's stb_image one (tests/win32/jpeg_decoder_stb_test.cpp).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "media/jpeg_decoder.h"
+#include "media/picture_fixtures.h"
+
+namespace kalmira::jpegchecks {
+
+// Channel distance of a pixel (0xAABBGGRR) from an expected colour.
+inline int Distance(std::uint32_t px, testpics::Rgb want) {
+  const int r = px & 0xFF, g = (px >> 8) & 0xFF, b = (px >> 16) & 0xFF;
+  return std::max({std::abs(r - want.r), std::abs(g - want.g), std::abs(b - want.b)});
+}
+
+// A picture that must decode.
+inline render::Bitmap Decoded(const std::vector<unsigned char>& jpg, const JpegDecodeOptions& options = {}) {
+  render::Bitmap out;
+  std::string why;
+  EXPECT_TRUE(DecodeJpeg(jpg.data(), jpg.size(), options, out, &why)) << why;
+  return out;
+}
+
+// A picture that must not: false, a reason, and nothing left in the bitmap.
+inline void ExpectRefused(const std::vector<unsigned char>& bytes, const JpegDecodeOptions& options,
+                          const char* name) {
+  render::Bitmap out(8, 8);
+  std::string why;
+  EXPECT_FALSE(DecodeJpeg(bytes.data(), bytes.size(), options, out, &why)) << name;
+  EXPECT_FALSE(why.empty()) << name;
+  EXPECT_TRUE(out.Empty()) << name;
+}
+
+inline std::vector<unsigned char> Cut(std::vector<unsigned char> v, std::size_t n) {
+  v.resize(std::min(n, v.size()));
+  return v;
+}
+
+// ---- every colour layout: the quadrant picture decodes opaque and in place -----------
+
+struct KindCase {
+  const char* name;
+  testpics::JpegKind kind;
+};
+
+// By name: printing the struct's bytes would read its padding.
+inline void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
+
+inline const KindCase kColourLayouts[] = {{"baseline", testpics::JpegKind::Rgb},
+                                          {"progressive", testpics::JpegKind::Progressive},
+                                          {"grey", testpics::JpegKind::Grey},
+                                          {"adobe_cmyk", testpics::JpegKind::AdobeCmyk}};
+
+inline void ExpectQuadrantsDecoded(const KindCase& c) {
+  const int w = 32, h = 16;
+  auto jpg = testpics::QuadrantJpeg(w, h, c.kind);
+  render::Bitmap bmp = Decoded(jpg);
+  ASSERT_EQ(bmp.Width(), w) << c.name;
+  ASSERT_EQ(bmp.Height(), h) << c.name;
+  const bool grey = c.kind == testpics::JpegKind::Grey;
+  for (auto [x, y] : {std::pair{3, 3}, {28, 3}, {3, 12}, {28, 12}}) {
+    const std::uint32_t px = bmp.At(x, y);
+    EXPECT_EQ(px >> 24, 0xFFu) << c.name << ": alpha at " << x << "," << y;
+    testpics::Rgb want = testpics::Quadrants(x, y, w, h);
+    if (grey) {
+      auto l = static_cast<unsigned char>((want.r * 299 + want.g * 587 + want.b * 114) / 1000);
+      want = {l, l, l};
+    }
+    EXPECT_LE(Distance(px, want), 12) << c.name << " at " << x << "," << y << " got " << std::hex << px;
+  }
+}
+
+// ---- pictures every decoder refuses ---------------------------------------------------
+
+// A 64x64 gradient that decodes: what the broken cases are made from.
+inline std::vector<unsigned char> GradientJpeg() {
+  return testpics::EncodeJpeg(64, 64, [](int x, int y) {
+    return testpics::Rgb{static_cast<unsigned char>(x * 4), static_cast<unsigned char>(y * 4), 90};
+  });
+}
+
+struct BrokenCase {
+  const char* name;
+  std::vector<unsigned char> bytes;
+};
+
+// Cut, foreign, and with declared sizes out of bounds, all from `good`.
+inline std::vector<BrokenCase> BrokenJpegs(const std::vector<unsigned char>& good) {
+  auto huge = good;
+  testpics::SetJpegDeclaredSize(huge, 60000, 60000);
+  auto wideFlat = good;
+  testpics::SetJpegDeclaredSize(wideFlat, 20000, 8);  // one side over the bound
+  auto zero = good;
+  testpics::SetJpegDeclaredSize(zero, 0, 64);
+  const std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13};
+  return {
+      {"empty", {}},
+      {"signature only", Cut(good, 2)},
+      {"header cut", Cut(good, 120)},
+      {"scan cut in half", Cut(good, good.size() / 2)},
+      {"end marker missing", Cut(good, good.size() - 2)},
+      {"png", png},
+      {"huge declared size", huge},
+      {"one side too long", wideFlat},
+      {"zero width", zero},
+  };
+}
+
+}  // namespace kalmira::jpegchecks
