@@ -117,9 +117,14 @@ int CModule::ShowExerForm(int value1, int value2) {
                  noDisplayReason_.empty() ? "no video device" : noDisplayReason_.c_str());
     return -1;
   }
+  // The modal loop hides the window on its way out, but a training it had started would
+  // go on ticking and sounding unseen: closing ends it as any closing does. Once its
+  // timers are off (a closing was under way) nothing is closed twice.
   auto closeWindow = [this] {
     try {
-      if (exerForm_ && exerForm_->Visible()) exerForm_->Close();
+      const bool running = exerForm_ && (exerForm_->Visible() || exerForm_->TimerSec->Enabled() ||
+                                         exerForm_->TimerOpoznienie->Enabled());
+      if (running) exerForm_->Close();
       if (exerForm_ && exerForm_->Visible()) exerForm_->SetVisible(false);
     } catch (...) {
     }

@@ -8,9 +8,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "forms/backend/headless/headless_backend.h"
 #include "forms/backend/headless/test_driver.h"
 #include "forms/backend/headless/test_script.h"
 #include "forms/dialogs.h"
@@ -266,6 +268,52 @@ TEST_F(CppHost, FinalizeFromInsideTheCallbackWaitsForTheTrainingToEnd) {
   g_finalizeFromCallback = nullptr;
 }
 
+// An exception that leaves the modal showing once the training has started (here from
+// the host's own modal hook, as a backend failing to show the window would) is shown in
+// a plain message box, wrapped with an empty message when it is no std::exception, and
+// the window is closed: nothing of that training goes on ticking or sounding behind the
+// host's back.
+TEST_F(CppHost, AnExceptionDuringAShowingIsShownAndEndsThatTraining) {
+  ASSERT_EQ(module.Initialize(&d.App(), Screen), 0);
+  module.SetCallback(OnResults);
+  // Question sounds from the first task on, so a training left running is heard.
+  static_cast<TWinControl*>(module.Panel())->SetParent(hostForm);
+  d.Click(hostForm, "KalmiraCkInformacjaSluchowa");
+  const struct {
+    const char* name;
+    void (*raise)();
+    const char* shown;
+  } cases[] = {
+      {"std::exception", [] { throw std::runtime_error("Brak okna"); }, "Brak okna"},
+      {"anything else", [] { throw 7; }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool armed = true;
+    d.OnModal = [&](TForm& f) {
+      if (armed && f.ClassName() == "TKalmiraMainForm") {
+        armed = false;
+        c.raise();
+      }
+    };
+    const std::size_t boxes = d.MessageBoxes().size();
+    EXPECT_EQ(module.Show(1, 2), -1);
+    ASSERT_EQ(d.MessageBoxes().size(), boxes + 1);
+    const MessageBoxRecord& box = d.MessageBoxes().back();
+    EXPECT_EQ(box.text.ToUtf8(), c.shown);
+    EXPECT_EQ(box.type, static_cast<int>(mtCustom));
+    EXPECT_EQ(box.buttons, static_cast<unsigned>(mbOK));
+    EXPECT_FALSE(ExerciseWindow()->Visible());
+    EXPECT_EQ(ModuleControl("ControlBar"), nullptr);
+
+    const std::size_t sounds = d.Sounds().size(), reports = g_reports.size();
+    d.RunFor(30);
+    EXPECT_EQ(d.Sounds().size(), sounds);
+    EXPECT_EQ(g_reports.size(), reports);
+  }
+  d.OnModal = nullptr;
+}
+
 TEST_F(CppHost, APanelThatWentWithAHostWindowIsNoLongerHandedOutOrRead) {
   ASSERT_EQ(module.Initialize(&d.App(), Screen), 0);
   module.SetCallback(OnResults);
@@ -283,6 +331,52 @@ TEST_F(CppHost, APanelThatWentWithAHostWindowIsNoLongerHandedOutOrRead) {
   ASSERT_EQ(g_reports.size(), 1u);
   EXPECT_EQ(g_reports[0].record.HostValue1, 3);
   EXPECT_EQ(g_reports[0].props, "");
+}
+
+// A host whose clock fails while the module makes its windows: the exception unwinds
+// through the module and reaches the host application's exception display (wrapped with
+// an empty message when it is no std::exception); what was made stays until finalised.
+class FailingClock : public HeadlessBackend {
+ public:
+  void (*raise)() = nullptr;
+  TDateTime Now() override {
+    if (raise) raise();
+    return HeadlessBackend::Now();
+  }
+};
+
+TEST(CppHostInitialisation, AnExceptionIsShownByTheHostApplicationAndGivesMinusOne) {
+  const struct {
+    const char* name;
+    void (*raise)();
+    const char* shown;
+  } cases[] = {
+      {"std::exception", [] { throw std::runtime_error("Zegar stoi"); }, "Zegar stoi"},
+      {"anything else", [] { throw 7; }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto backend = std::make_unique<FailingClock>();
+    FailingClock* clock = backend.get();
+    TApplication app(std::move(backend));
+    TScreen screen(nullptr, &app);
+    std::vector<std::string> shown;
+    app.OnException = [&](TObject*, const std::exception& e) { shown.push_back(e.what()); };
+    {
+      LoadedModule module(LibraryPath());
+      ASSERT_TRUE(module.Ok()) << module.Error();
+      clock->raise = c.raise;
+      EXPECT_EQ(module.Initialize(&app, &screen), -1);
+      clock->raise = nullptr;
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_EQ(shown[0], c.shown);
+      EXPECT_EQ(module.Initialize(&app, &screen), -1);  // once only, even after a failure
+      module.Finalize();
+      EXPECT_EQ(module.ExerForm(), nullptr);
+      EXPECT_EQ(module.PropForm(), nullptr);
+    }
+    EXPECT_TRUE(app.Forms().empty());
+  }
 }
 
 // The module reads the data file beside the host's executable, so this case runs in a
