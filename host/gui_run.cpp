@@ -36,7 +36,7 @@ class HostBackend : public RealBackend {
     trace_.Presented(form);
   }
   bool Poll() override {
-    bool any = SdlBackend::Poll();
+    bool any = RealBackend::Poll();
     // The control under the mouse, once it changes: a script knows its pointer has arrived.
     if (trace_.Enabled() && App()) {
       TForm* f = App()->ActiveForm();

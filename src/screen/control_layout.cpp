@@ -2,6 +2,7 @@
 // information panel. Every layout is computed in whole pixels from the bar's current size;
 // products are taken in extended precision and truncated only where marked.
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 
@@ -180,6 +181,12 @@ void ControlPanel::SetLayout(int type, bool withLoudspeaker, bool withClock, int
   const int W = G.W, H = G.H, L0 = G.L0, T0 = G.T0, R0 = G.R0, B0 = G.B0, Zw = G.Zw, Zh = G.Zh, Zw2 = G.Zw2;
   const bool centred = type == 2 || type >= 10;
   auto make = [&](Slot s, const AnsiString& caption) { return MakeButton(s, caption, centred); };
+  // The three answer buttons of the yes/no types (0, 1) or of the right/wrong types (5, 6),
+  // made in this order.
+  auto answerButtons = [&](bool yesNo) -> std::array<ControlButton*, 3> {
+    if (yesNo) return {make(sTak, kCaptionTak), make(sNie, kCaptionNie), make(sGotowe, kCaptionGotowe)};
+    return {make(sDobrze, kCaptionDobrze), make(sZle, kCaptionZle), make(sMinalCzas, kCaptionMinalCzas)};
+  };
   std::vector<ControlButton*> fit;
   int heightBound = 0, widthBound = 0;
   // The narrowest fitted button bounds the caption width of the right-block types.
@@ -188,16 +195,7 @@ void ControlPanel::SetLayout(int type, bool withLoudspeaker, bool withClock, int
   switch (type) {
     case 0:
     case 5: {
-      ControlButton *a, *b, *c;
-      if (type == 0) {
-        a = make(sTak, kCaptionTak);
-        b = make(sNie, kCaptionNie);
-        c = make(sGotowe, kCaptionGotowe);
-      } else {
-        a = make(sDobrze, kCaptionDobrze);
-        b = make(sZle, kCaptionZle);
-        c = make(sMinalCzas, kCaptionMinalCzas);
-      }
+      const auto [a, b, c] = answerButtons(type == 0);
       const int wB = Trunc(Zw2 * Real(0.5) - Zw2 * g * Real(0.5));
       const int K = type == 0 ? Trunc(Zh * Real(0.5) - g * H) : Trunc((Zh / 2) - g * H);
       fit = {a, b, c};
@@ -209,16 +207,7 @@ void ControlPanel::SetLayout(int type, bool withLoudspeaker, bool withClock, int
     }
     case 1:
     case 6: {
-      ControlButton *a, *b, *c;
-      if (type == 1) {
-        a = make(sTak, kCaptionTak);
-        b = make(sNie, kCaptionNie);
-        c = make(sGotowe, kCaptionGotowe);
-      } else {
-        a = make(sDobrze, kCaptionDobrze);
-        b = make(sZle, kCaptionZle);
-        c = make(sMinalCzas, kCaptionMinalCzas);
-      }
+      const auto [a, b, c] = answerButtons(type == 1);
       const int wB = Trunc(Zw * Real(0.5) - Zw * g * Real(0.5));
       const int Zh2 = B0 - G.T2;
       const int K = Trunc((Zh2 / 2) - Zh2 * g);

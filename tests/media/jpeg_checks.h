@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -78,6 +79,25 @@ inline void ExpectQuadrantsDecoded(const KindCase& c) {
   }
 }
 
+// ---- decoding for an area ------------------------------------------------------------
+
+struct AreaCase {
+  int aw, ah, w, h;  // the area, and the size the picture must come out in
+};
+
+// The quadrant picture `jpg` (about 400 x 240) decoded for each area, and the quadrants
+// still where they were when scaled to an eighth.
+inline void ExpectScaledForAreas(const std::vector<unsigned char>& jpg, std::initializer_list<AreaCase> cases) {
+  for (const AreaCase& c : cases) {
+    render::Bitmap bmp = Decoded(jpg, {c.aw, c.ah});
+    EXPECT_EQ(bmp.Width(), c.w) << "area " << c.aw;
+    EXPECT_EQ(bmp.Height(), c.h) << "area " << c.aw;
+  }
+  render::Bitmap small = Decoded(jpg, {50, 50});
+  EXPECT_LE(Distance(small.At(5, 5), {220, 0, 0}), 16);
+  EXPECT_LE(Distance(small.At(45, 25), {255, 255, 255}), 16);
+}
+
 // ---- pictures every decoder refuses ---------------------------------------------------
 
 // A 64x64 gradient that decodes: what the broken cases are made from.
@@ -112,6 +132,18 @@ inline std::vector<BrokenCase> BrokenJpegs(const std::vector<unsigned char>& goo
       {"one side too long", wideFlat},
       {"zero width", zero},
   };
+}
+
+// No header from a declared size out of bounds (and nothing filled in), no picture from
+// no bytes.
+inline void ExpectHugeHeaderAndNullBytesRefused(const std::vector<unsigned char>& good) {
+  auto huge = good;
+  testpics::SetJpegDeclaredSize(huge, 60000, 60000);
+  JpegInfo info;
+  EXPECT_FALSE(ReadJpegInfo(huge.data(), huge.size(), info));
+  EXPECT_EQ(info.width, 0);
+  render::Bitmap out;
+  EXPECT_FALSE(DecodeJpeg(nullptr, 100, {}, out));
 }
 
 }  // namespace kalmira::jpegchecks

@@ -50,19 +50,8 @@ TEST(JpegDecoder, ScaleDenominatorIsSmallestSizeStillCoveringTheFittedPicture) {
 }
 
 TEST(JpegDecoder, DecodesScaledDownForAnArea) {
-  auto jpg = testpics::QuadrantJpeg(400, 240);
-  struct Case {
-    int aw, ah, w, h;
-  } cases[] = {{100, 100, 100, 60}, {50, 50, 50, 30}, {200, 200, 200, 120}, {300, 300, 400, 240}, {0, 0, 400, 240}};
-  for (const Case& c : cases) {
-    render::Bitmap bmp = Decoded(jpg, {c.aw, c.ah});
-    EXPECT_EQ(bmp.Width(), c.w) << "area " << c.aw;
-    EXPECT_EQ(bmp.Height(), c.h) << "area " << c.aw;
-  }
-  // The scaled picture keeps its content: the quadrants are where they were.
-  render::Bitmap small = Decoded(jpg, {50, 50});
-  EXPECT_LE(Distance(small.At(5, 5), {220, 0, 0}), 16);
-  EXPECT_LE(Distance(small.At(45, 25), {255, 255, 255}), 16);
+  ExpectScaledForAreas(testpics::QuadrantJpeg(400, 240),
+                       {{100, 100, 100, 60}, {50, 50, 50, 30}, {200, 200, 200, 120}, {300, 300, 400, 240}, {0, 0, 400, 240}});
 }
 
 TEST(JpegDecoder, ShrinkingWhileDecodingGivesWhatShrinkingAfterwardsGives) {
@@ -106,14 +95,7 @@ TEST(JpegDecoder, BrokenPicturesAreErrors) {
     ExpectRefused(c.bytes, {}, c.name);
     ExpectRefused(c.bytes, {32, 32}, c.name);
   }
-  auto huge = good;
-  testpics::SetJpegDeclaredSize(huge, 60000, 60000);
-  JpegInfo info;
-  EXPECT_FALSE(ReadJpegInfo(huge.data(), huge.size(), info));
-  EXPECT_EQ(info.width, 0);
-
-  render::Bitmap out;
-  EXPECT_FALSE(DecodeJpeg(nullptr, 100, {}, out));
+  ExpectHugeHeaderAndNullBytesRefused(good);
 }
 
 TEST(JpegDecoder, TruncatedProgressivePictureIsAnError) {

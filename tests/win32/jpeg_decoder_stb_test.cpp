@@ -28,17 +28,8 @@ TEST(StbJpegDecoder, HeaderAndScaledSizesMatchTheLinuxDecoders) {
 
   // Sizes as libjpeg's DCT scaling gives them (sides rounded up), content in place.
   auto jpg = testpics::QuadrantJpeg(401, 241);
-  struct Case {
-    int aw, ah, w, h;
-  } cases[] = {{100, 100, 101, 61}, {50, 50, 51, 31}, {200, 200, 201, 121}, {300, 300, 401, 241}, {0, 0, 401, 241}};
-  for (const Case& c : cases) {
-    render::Bitmap bmp = Decoded(jpg, {c.aw, c.ah});
-    EXPECT_EQ(bmp.Width(), c.w) << "area " << c.aw;
-    EXPECT_EQ(bmp.Height(), c.h) << "area " << c.aw;
-  }
-  render::Bitmap small = Decoded(jpg, {50, 50});
-  EXPECT_LE(Distance(small.At(5, 5), {220, 0, 0}), 16);
-  EXPECT_LE(Distance(small.At(45, 25), {255, 255, 255}), 16);
+  ExpectScaledForAreas(
+      jpg, {{100, 100, 101, 61}, {50, 50, 51, 31}, {200, 200, 201, 121}, {300, 300, 401, 241}, {0, 0, 401, 241}});
   // Shrunk to fit while decoding: what shrinking the scaled picture afterwards gives.
   render::Bitmap fused;
   JpegInfo header;
@@ -58,13 +49,7 @@ TEST(StbJpegDecoder, BrokenAndTruncatedPicturesAreErrors) {
   cases.push_back({"progressive end marker missing", Cut(prog, prog.size() - 2)});
   for (const BrokenCase& c : cases)
     for (JpegDecodeOptions o : {JpegDecodeOptions{}, JpegDecodeOptions{32, 32, true}}) ExpectRefused(c.bytes, o, c.name);
-  auto huge = good;
-  testpics::SetJpegDeclaredSize(huge, 60000, 60000);
-  JpegInfo info;
-  EXPECT_FALSE(ReadJpegInfo(huge.data(), huge.size(), info));
-  EXPECT_EQ(info.width, 0);
-  render::Bitmap out;
-  EXPECT_FALSE(DecodeJpeg(nullptr, 100, {}, out));
+  ExpectHugeHeaderAndNullBytesRefused(good);
   // Bytes after the end marker do not matter.
   auto trailing = good;
   trailing.insert(trailing.end(), {0, 1, 2, 3});
