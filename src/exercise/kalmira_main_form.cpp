@@ -468,7 +468,10 @@ void TKalmiraMainForm::TogglePause() {
       TRN_RESULTS& record = Scenario->Training;
       record.LevelStart = StartLevel;
       record.LevelStop = Settings().Poziom + 1;
-      SummaryPanel->ShowSummary(TrainingSoFar(), TrainingTimeShown());
+      // The summary shows the limit less the duration; paused time is no worked time, so the
+      // limit it gets grows by the pauses so far.
+      const TRN_RESULTS soFar = TrainingSoFar();
+      SummaryPanel->ShowSummary(soFar, TrainingTimeShown() + soFar.PauseTime);
       SummaryPanel->BringToFront();
       t.PauseCount += 1;
       t.SavedState = t.State;

@@ -1,5 +1,6 @@
 // What interrupts the cycle: Escape, the pause, the reaction and training time limits, the
 // keypad skip, the input devices, missing resources and the touch-screen cursor.
+#include <cstdio>
 #include <gmock/gmock.h>
 
 #include "e2e/training_fixture.h"
@@ -146,6 +147,37 @@ TEST_F(InterruptsTest, PauseSummaryShowsTheTrainingSoFar) {
   EXPECT_THAT(LogLines("Ustawienia: "),
               ElementsAre("Ustawienia: LevelStart=2;LevelStop=2;Correct=1;Incorrect=0;Total=1;TimeExp=0;"));
   EXPECT_THAT(LogLines("Zamknięcie: "), ElementsAre(::testing::StartsWith("Zamknięcie: Ekranow=1;")));
+}
+
+// Paused time is not worked time: the time left that the summary shows is the limit less
+// the worked time, so a second pause shows as much time left as the first.
+TEST_F(InterruptsTest, PausedTimeDoesNotShortenTheTimeLeftInTheSummary) {
+  MakeForm();
+  TrainingSettings s;
+  s.reactionSeconds = 1380;
+  Configure(s);
+  std::string leftFirst, leftSecond, durationSecond;
+  Train([&]() -> TestScript {
+    co_await InState(tsAnswer);
+    co_await Press(VK_PAUSE);
+    leftFirst = form->SummaryPanel->ValueLabel(InfoPanel::vTimeLeft).Caption().ToUtf8();
+    co_await At(ElapsedMs() + 20000);  // 20 s paused
+    co_await Press(VK_PAUSE);
+    co_await Press(VK_PAUSE);
+    leftSecond = form->SummaryPanel->ValueLabel(InfoPanel::vTimeLeft).Caption().ToUtf8();
+    durationSecond = form->SummaryPanel->ValueLabel(InfoPanel::vDuration).Caption().ToUtf8();
+    co_await Press(VK_ESCAPE);
+    co_await Press(VK_ESCAPE);
+  });
+  auto seconds = [](const std::string& hms) {
+    int h = 0, m = 0, sec = 0;
+    return std::sscanf(hms.c_str(), "%d:%d:%d", &h, &m, &sec) == 3 ? h * 3600 + m * 60 + sec : -1;
+  };
+  // The two pauses are a few key presses apart in worked time.
+  EXPECT_GT(seconds(leftFirst), 29 * 60);
+  EXPECT_LE(seconds(leftFirst) - seconds(leftSecond), 1);
+  EXPECT_GE(seconds(leftFirst) - seconds(leftSecond), 0);
+  EXPECT_GE(seconds(durationSecond), 20);  // the duration still counts the pause
 }
 
 TEST_F(InterruptsTest, ReactionTimeOutRunsTheClockDownAndMarksTheTask) {
