@@ -67,7 +67,7 @@ class HostBackend : public RealBackend {
 
 void ReportUnsaved(const ResultsKeeper& keeper) {
   for (const TrainingRecord& t : keeper.Unsaved())
-    std::cerr << "kalmira-host: training not stored in the history, kept here: " << TrainingJson(t) << "\n";
+    std::cerr << "kalmira-host: trening nie został zapisany w historii, jego wyniki: " << TrainingJson(t) << "\n";
 }
 
 }  // namespace
@@ -78,8 +78,8 @@ int RunWindow(const Options& options, const std::string& historyPath) {
   auto backendOwner = std::make_unique<HostBackend>(trace, start);
   HostBackend* backend = backendOwner.get();
   if (!backend->Ok()) {
-    std::cerr << "kalmira-host: no display to open the window on (DISPLAY unset or unreachable).\n"
-                 "Run a training without one: kalmira-host --headless --simulate 0.8\n";
+    std::cerr << "kalmira-host: nie ma ekranu, na którym można otworzyć okno (DISPLAY nieustawione lub nieosiągalne).\n"
+                 "Trening bez okna: kalmira-host --headless --simulate 0.8\n";
     return 3;
   }
   TApplication app(std::move(backendOwner));
@@ -91,7 +91,7 @@ int RunWindow(const Options& options, const std::string& historyPath) {
   ResultsKeeper keeper(&history);
   std::string problems;
   if (!history.Ok()) {
-    problems = history.Message() + " Trainings run, but their results are not kept in it.";
+    problems = history.Message() + " Treningi można prowadzić, ale ich wyniki nie zostaną w niej zapisane.";
     std::cerr << "kalmira-host: " << problems << "\n";
   }
 
@@ -103,20 +103,20 @@ int RunWindow(const Options& options, const std::string& historyPath) {
   // the first frame is on screen.
   const std::string modulePath = options.modulePath.empty() ? DefaultModulePath() : options.modulePath;
   std::unique_ptr<ModuleSession> session;
-  window->SetIdentity("Loading the module...");
-  window->EmbedPanel(nullptr, "Loading " + modulePath + " ...");
+  window->SetIdentity("Wczytywanie modułu...");
+  window->EmbedPanel(nullptr, "Wczytywanie " + modulePath + "...");
   window->SetStartEnabled(false);
   window->SetStatus(problems);
   auto loadModule = [&] {
     session = std::make_unique<ModuleSession>(modulePath, app, screen);
     if (!session->Loaded()) {
-      window->SetIdentity("No module");
+      window->SetIdentity("Brak modułu");
       window->EmbedPanel(nullptr, session->Problem());
     } else {
       const ModuleIdentity& id = session->Identity();
-      window->SetIdentity("Module: " + id.title + "   (name " + id.name + ", id " + id.id + ")");
-      window->SetCaption(AnsiString::FromUtf8(id.title + " - host"));
-      window->EmbedPanel(session->Panel(), session->Panel() ? "" : "The module has no settings page.");
+      window->SetIdentity("Moduł: " + id.title + "   (nazwa " + id.name + ", id " + id.id + ")");
+      window->SetCaption(AnsiString::FromUtf8(id.title + THostWindow::kCaptionSuffix));
+      window->EmbedPanel(session->Panel(), session->Panel() ? "" : "Moduł nie ma strony ustawień.");
     }
     if (!session->Ready()) {
       std::cerr << "kalmira-host: " << session->Problem() << "\n";
@@ -135,8 +135,8 @@ int RunWindow(const Options& options, const std::string& historyPath) {
       loadModule();
       // Results that will not be kept are worth a word before the first training.
       if (!history.Ok())
-        app.MessageBox(AnsiString::FromUtf8(history.Message() + "\n\nTrainings run, but their results are not "
-                                                                "kept in the history."),
+        app.MessageBox(AnsiString::FromUtf8(history.Message() + "\n\nTreningi można prowadzić, ale ich wyniki nie "
+                                                                "zostaną zapisane w historii."),
                        "Kalmira", MB_OK | MB_ICONWARNING);
     });
   };
@@ -159,7 +159,7 @@ int RunWindow(const Options& options, const std::string& historyPath) {
     if (!session || !session->Ready()) return;
     std::string patient = window->Patient();
     if (patient.empty()) {
-      window->SetStatus("Enter the patient's name or code first.");
+      window->SetStatus("Najpierw wpisz imię lub kod pacjenta.");
       window->PatientEdit()->SetFocus();
       return;
     }
@@ -169,12 +169,12 @@ int RunWindow(const Options& options, const std::string& historyPath) {
     trace.Line("training " + patient);
     int rc = session->RunTraining(number, ++trainingsRun);
     std::string status;
-    if (rc != 0) status = "The exercise could not be shown.";
+    if (rc != 0) status = "Nie udało się wyświetlić ćwiczenia.";
     if (keeper.Received().size() > before) {
       const TrainingRecord& t = keeper.Received().back();
       if (t.id) trace.Line("stored " + std::to_string(t.id));
-      status = "Last training: " + FormatWhen(t.startDateTime) + ", " + std::to_string(t.correct) + " right, " +
-               std::to_string(t.incorrect) + " wrong.";
+      status = "Ostatni trening: " + FormatWhen(t.startDateTime) + ", dobrze: " + std::to_string(t.correct) +
+               ", źle: " + std::to_string(t.incorrect) + ".";
     }
     if (std::string p = keeper.TakeProblem(); !p.empty()) {
       status += (status.empty() ? "" : " ") + p;

@@ -109,26 +109,26 @@ History::History(std::string path, Mode mode, int busyMs) : path_(std::move(path
     if (!parent.empty() && !fs::is_directory(parent, ec)) {
       fs::create_directories(parent, ec);
       if (ec) {
-        Fail(HistoryFault::CannotOpen, "its folder cannot be created (" + ec.message() + ")");
+        Fail(HistoryFault::CannotOpen, "nie można utworzyć jej folderu (" + ec.message() + ")");
         return;
       }
     }
   } else {
     std::error_code ec;
     if (!fs::exists(path_, ec)) {
-      Fail(HistoryFault::CannotOpen, "it does not exist (no training has been stored there)");
+      Fail(HistoryFault::CannotOpen, "plik nie istnieje (nie zapisano w nim jeszcze żadnego treningu)");
       return;
     }
   }
   if (std::error_code ec; fs::is_directory(path_, ec)) {
-    Fail(HistoryFault::CannotOpen, "it is a folder, not a file");
+    Fail(HistoryFault::CannotOpen, "to jest folder, a nie plik");
     return;
   }
   int flags = (mode == Mode::ReadWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY) |
               SQLITE_OPEN_NOMUTEX;
   int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
-    FailSql(rc, "opening it");
+    FailSql(rc, "otwierania");
     return;
   }
   sqlite3_extended_result_codes(db_, 0);
@@ -142,7 +142,7 @@ History::~History() {
 
 bool History::Fail(HistoryFault fault, const std::string& what) {
   fault_ = fault;
-  message_ = "Results history " + path_ + ": " + what + ".";
+  message_ = "Historia wyników " + path_ + ": " + what + ".";
   if (db_ && fault != HistoryFault::WriteFailed) {
     sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -155,18 +155,18 @@ bool History::FailSql(int rc, const std::string& doing) {
   switch (rc & 0xFF) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-      return Fail(HistoryFault::Locked, "the file is locked by another program (another kalmira-host?)");
+      return Fail(HistoryFault::Locked, "plik jest zablokowany przez inny program (może działa drugi kalmira-host?)");
     case SQLITE_NOTADB:
-      return Fail(HistoryFault::NotADatabase, "the file is not a results history (not an SQLite database); it is left as it is");
+      return Fail(HistoryFault::NotADatabase, "plik nie jest historią wyników (to nie jest baza danych SQLite); pozostawiono go bez zmian");
     case SQLITE_CORRUPT:
-      return Fail(HistoryFault::NotADatabase, "the file is damaged (" + detail + "); it is left as it is");
+      return Fail(HistoryFault::NotADatabase, "plik jest uszkodzony (" + detail + "); pozostawiono go bez zmian");
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
     case SQLITE_READONLY:
     case SQLITE_AUTH:
-      return Fail(HistoryFault::CannotOpen, "cannot be opened for " + doing + " (" + detail + ")");
+      return Fail(HistoryFault::CannotOpen, "brak dostępu do pliku podczas " + doing + " (" + detail + ")");
     default:
-      return Fail(HistoryFault::CannotOpen, "failed while " + doing + " (" + detail + ")");
+      return Fail(HistoryFault::CannotOpen, "błąd podczas " + doing + " (" + detail + ")");
   }
 }
 
@@ -176,21 +176,21 @@ bool History::Prepare() {
   std::int64_t appId = 0, version = 0, objects = 0;
   {
     Statement s(db_, "PRAGMA application_id");
-    if (s.PrepareResult() != SQLITE_OK) return FailSql(s.PrepareResult(), "reading");
+    if (s.PrepareResult() != SQLITE_OK) return FailSql(s.PrepareResult(), "odczytu");
     int rc = s.Step();
-    if (rc != SQLITE_ROW) return FailSql(rc, "reading");
+    if (rc != SQLITE_ROW) return FailSql(rc, "odczytu");
     appId = s.Int(0);
   }
   {
     Statement s(db_, "PRAGMA user_version");
     int rc = s.PrepareResult() == SQLITE_OK ? s.Step() : s.PrepareResult();
-    if (rc != SQLITE_ROW) return FailSql(rc, "reading");
+    if (rc != SQLITE_ROW) return FailSql(rc, "odczytu");
     version = s.Int(0);
   }
   {
     Statement s(db_, "SELECT count(*) FROM sqlite_schema");
     int rc = s.PrepareResult() == SQLITE_OK ? s.Step() : s.PrepareResult();
-    if (rc != SQLITE_ROW) return FailSql(rc, "reading");
+    if (rc != SQLITE_ROW) return FailSql(rc, "odczytu");
     objects = s.Int(0);
   }
   if (appId == 0 && version == 0 && objects == 0) {
@@ -198,15 +198,15 @@ bool History::Prepare() {
     return CreateSchema();
   }
   if (appId != kApplicationId)
-    return Fail(HistoryFault::NotOurs, "the file is a database of another program; it is left as it is");
+    return Fail(HistoryFault::NotOurs, "plik jest bazą danych innego programu; pozostawiono go bez zmian");
   if (version > kSchemaVersion)
-    return Fail(HistoryFault::NewerSchema, "the file was written by a newer kalmira-host (schema " +
-                                               std::to_string(version) + ", this one knows " +
-                                               std::to_string(kSchemaVersion) + "); it is left as it is");
-  if (version < 1) return Fail(HistoryFault::NotOurs, "the file has no schema version; it is left as it is");
+    return Fail(HistoryFault::NewerSchema, "plik zapisała nowsza wersja kalmira-host (schemat " +
+                                               std::to_string(version) + ", ta wersja zna " +
+                                               std::to_string(kSchemaVersion) + "); pozostawiono go bez zmian");
+  if (version < 1) return Fail(HistoryFault::NotOurs, "plik nie ma numeru wersji schematu; pozostawiono go bez zmian");
   for (std::int64_t v = version; v < kSchemaVersion; ++v) {
     if (sqlite3_db_readonly(db_, "main") == 1)
-      return Fail(HistoryFault::CannotOpen, "the file has an older schema and is read-only");
+      return Fail(HistoryFault::CannotOpen, "plik ma starszy schemat i jest tylko do odczytu");
     std::string sql = std::string("BEGIN IMMEDIATE;") + kMigrations[v - 1] + "PRAGMA user_version = " +
                       std::to_string(v + 1) + ";COMMIT;";
     char* err = nullptr;
@@ -214,7 +214,7 @@ bool History::Prepare() {
     sqlite3_free(err);
     if (rc != SQLITE_OK) {
       sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-      return FailSql(rc, "updating its schema");
+      return FailSql(rc, "aktualizacji schematu");
     }
   }
   return true;
@@ -223,7 +223,7 @@ bool History::Prepare() {
 bool History::CreateSchema() {
   // Another host may create it at the same moment: the check is repeated under the lock.
   int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return FailSql(rc, "creating it");
+  if (rc != SQLITE_OK) return FailSql(rc, "tworzenia");
   std::int64_t objects = 0;
   {
     Statement s(db_, "SELECT count(*) FROM sqlite_schema");
@@ -236,13 +236,13 @@ bool History::CreateSchema() {
     if (rc != SQLITE_OK) {
       int keep = rc;
       sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-      return FailSql(keep, "creating it");
+      return FailSql(keep, "tworzenia");
     }
   }
   rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    return FailSql(rc, "creating it");
+    return FailSql(rc, "tworzenia");
   }
   if (objects == 0) return true;
   return Prepare();
@@ -266,7 +266,7 @@ std::int64_t History::Store(const TrainingRecord& r) {
   int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     fault_ = HistoryFault::WriteFailed;
-    message_ = "Results history " + path_ + ": the training could not be stored (" + sqlite3_errmsg(db_) + ").";
+    message_ = "Results history " + path_ + ": nie udało się zapisać treningu (" + sqlite3_errmsg(db_) + ").";
     return 0;
   }
   std::int64_t id = 0;
@@ -296,7 +296,7 @@ std::int64_t History::Store(const TrainingRecord& r) {
     std::string why = sqlite3_errmsg(db_);
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     fault_ = HistoryFault::WriteFailed;
-    message_ = "Results history " + path_ + ": the training could not be stored (" + why + ").";
+    message_ = "Results history " + path_ + ": nie udało się zapisać treningu (" + why + ").";
     return 0;
   }
   return id;

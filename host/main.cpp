@@ -27,7 +27,7 @@ int ShowHistory(const Options& o) {
   if (o.csv) {
     std::cout << HistoryCsv(trainings);
   } else if (trainings.empty()) {
-    std::cout << (o.patient.empty() ? "No trainings stored.\n" : "No trainings stored for " + o.patient + ".\n");
+    std::cout << (o.patient.empty() ? "Brak zapisanych treningów.\n" : "Brak zapisanych treningów pacjenta " + o.patient + ".\n");
   } else {
     std::cout << HistoryTable(trainings, o.patient.empty());
   }
@@ -41,12 +41,12 @@ int WriteProgress(const Options& o) {
     return 2;
   }
   auto trainings = h.Trainings(o.patient);
-  if (trainings.empty()) std::cerr << "kalmira-host: no trainings stored for " << o.patient << "; the plot is empty.\n";
-  if (!SaveProgressPng(ProgressFigures(trainings), "Progress: " + o.patient, o.pngWidth, o.pngHeight, o.pngPath)) {
-    std::cerr << "kalmira-host: cannot write " << o.pngPath << ".\n";
+  if (trainings.empty()) std::cerr << "kalmira-host: brak zapisanych treningów pacjenta " << o.patient << "; wykres jest pusty.\n";
+  if (!SaveProgressPng(ProgressFigures(trainings), ProgressTitle(o.patient), o.pngWidth, o.pngHeight, o.pngPath)) {
+    std::cerr << "kalmira-host: nie można zapisać " << o.pngPath << ".\n";
     return 2;
   }
-  std::cout << o.pngPath << ": " << trainings.size() << " trainings\n";
+  std::cout << o.pngPath << ": treningów: " << trainings.size() << "\n";
   return 0;
 }
 

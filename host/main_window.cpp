@@ -39,7 +39,7 @@ void TTrainingList::SetTrainings(const std::vector<TrainingRecord>& trainings) {
     lines_.push_back(table.substr(pos, nl - pos));
     pos = nl == std::string::npos ? table.size() : nl + 1;
   }
-  if (trainings.empty()) lines_.push_back("(no trainings yet)");
+  if (trainings.empty()) lines_.push_back("(brak treningów)");
   Invalidate();
 }
 
@@ -65,20 +65,23 @@ void TTrainingList::Paint(TCanvas& canvas) {
 
 THostWindow::THostWindow(TComponent* owner) : TForm(owner) {
   SetName("HostWindow");
-  SetCaption("Kalmira - host");
+  SetCaption(Cp(std::string("Kalmira") + kCaptionSuffix));
   SetPosition(poScreenCenter);
   SetClientWidth(1000);
   SetClientHeight(696);
   Font().SetName("Arial");
   Font().SetSize(9);
 
-  identity_ = Label(this, "LIdentity", 8, 8, "No module");
+  identity_ = Label(this, "LIdentity", 8, 8, "Brak modułu");
   identity_->Font().SetBold(true);
 
-  Label(this, "LPatient", 8, 38, "Patient (name or code):");
-  patient_ = Make<TEdit>(this, "EPatient", 150, 34, 200, 22);
-  Label(this, "LEarlier", 366, 38, "earlier patients:");
-  earlier_ = Make<TComboBox>(this, "CBEarlier", 466, 34, 150, 22);
+  // Each field right after its label, whatever the label's length.
+  TLabel* patientLabel = Label(this, "LPatient", 8, 38, "Pacjent (imię lub kod):");
+  const int editLeft = patientLabel->Left() + patientLabel->Width() + 8;
+  patient_ = Make<TEdit>(this, "EPatient", editLeft, 34, 200, 22);
+  TLabel* earlierLabel = Label(this, "LEarlier", editLeft + 200 + 16, 38, "Wcześniejsi pacjenci:");
+  const int comboLeft = earlierLabel->Left() + earlierLabel->Width() + 8;
+  earlier_ = Make<TComboBox>(this, "CBEarlier", comboLeft, 34, std::max(120, 8 + kPanelWidth - comboLeft), 22);
   earlier_->SetStyle(csDropDownList);
   earlier_->OnChange = [this](TObject*) {
     if (earlier_->ItemIndex() >= 0) patient_->SetText(earlier_->Text());
@@ -96,7 +99,7 @@ THostWindow::THostWindow(TComponent* owner) : TForm(owner) {
   noPanel_->SetBounds(16, 16, kPanelWidth - 32, kPanelHeight - 32);
 
   start_ = Make<TButton>(this, "BStart", 8, 462, 180, 32);
-  start_->SetCaption("Start training");
+  start_->SetCaption("Rozpocznij trening"_cp);
   start_->SetDefault(true);
   start_->OnClick = [this](TObject*) {
     if (OnStart) OnStart();
@@ -106,9 +109,9 @@ THostWindow::THostWindow(TComponent* owner) : TForm(owner) {
   status_->SetBounds(200, 464, 792, 32);
   status_->SetWordWrap(true);
 
-  Label(this, "LProgress", 628, 44, "Progress");
+  Label(this, "LProgress", 628, 44, "Postępy");
   progress_ = Make<TProgressView>(this, "Progress", 628, 66, 364, 385);
-  Label(this, "LTrainings", 8, 504, "Past trainings");
+  Label(this, "LTrainings", 8, 504, "Dotychczasowe treningi");
   list_ = Make<TTrainingList>(this, "Trainings", 8, 522, 984, 166);
   list_->SetTrainings({});
   progress_->SetData({}, "");
@@ -139,7 +142,7 @@ void THostWindow::SetPatient(const std::string& utf8) { patient_->SetText(Cp(utf
 
 void THostWindow::ShowTrainings(const std::string& patient, const std::vector<TrainingRecord>& trainings) {
   list_->SetTrainings(trainings);
-  progress_->SetData(ProgressFigures(trainings), patient.empty() ? "" : "Progress: " + patient);
+  progress_->SetData(ProgressFigures(trainings), patient.empty() ? "" : ProgressTitle(patient));
 }
 
 void THostWindow::SetStatus(const std::string& utf8) { status_->SetCaption(Cp(utf8)); }

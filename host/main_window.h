@@ -29,6 +29,8 @@ class TTrainingList : public TGraphicControl {
 class THostWindow : public TForm {
  public:
   static constexpr int kPanelWidth = 608, kPanelHeight = 385;
+  // After the module's title in the window's caption (UTF-8).
+  static constexpr const char* kCaptionSuffix = " - prowadzenie treningów";
   explicit THostWindow(TComponent* owner);
   AnsiString ClassName() const override { return "THostWindow"; }
 

@@ -33,7 +33,7 @@ std::string Bounded(const char* text, std::size_t size) {
 std::unique_ptr<LoadedModule> LoadedModule::Load(const std::string& path, std::string& error) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
-    error = "Module " + path + " not found: no such file.";
+    error = "Nie znaleziono modułu " + path + " (nie ma takiego pliku).";
     return nullptr;
   }
   // A path without a slash would make dlopen search the library path instead.
@@ -43,7 +43,7 @@ std::unique_ptr<LoadedModule> LoadedModule::Load(const std::string& path, std::s
   void* handle = dlopen(open.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (!handle) {
     const char* why = dlerror();
-    error = "Module " + path + " cannot be loaded: " + (why ? why : "unknown reason") + ".";
+    error = "Nie można wczytać modułu " + path + ": " + (why ? why : "nieznana przyczyna") + ".";
     return nullptr;
   }
   std::unique_ptr<LoadedModule> m(new LoadedModule());
@@ -60,7 +60,7 @@ std::unique_ptr<LoadedModule> LoadedModule::Load(const std::string& path, std::s
   Look(handle, KALMIRA_NAME_GET_SCRIPT_INFO, e.GetScriptInfo, missing);
   Look(handle, KALMIRA_NAME_SET_CALLBACK_FUNCTION, e.SetCallbackFunction, missing);
   if (!missing.empty()) {
-    error = "Module " + path + " is not an exercise module: it lacks the entry points " + missing + ".";
+    error = "Plik " + path + " nie jest modułem ćwiczeń: brak w nim punktów wejścia " + missing + ".";
     return nullptr;  // the destructor unloads it
   }
   return m;

@@ -17,9 +17,9 @@ ModuleSession::ModuleSession(const std::string& path, TApplication& app, TScreen
   e.SetCallbackFunction(ResultsKeeper::Callback());
   ready_ = rc == 0;
   if (!ready_)
-    problem_ = "The module " + (identity_.title.empty() ? path : identity_.title) +
-               " could not prepare its exercise (its data file qel_Kalmira.dat is missing or unreadable "
-               "beside kalmira-host); trainings cannot start.";
+    problem_ = "Moduł " + (identity_.title.empty() ? path : identity_.title) +
+               " nie mógł przygotować ćwiczenia (brak pliku danych qel_Kalmira.dat obok kalmira-host "
+               "albo nie da się go odczytać); nie można rozpocząć treningu.";
 }
 
 ModuleSession::~ModuleSession() { Close(); }

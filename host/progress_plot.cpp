@@ -30,6 +30,8 @@ render::FontSpec Font(int px, bool bold = false) {
 AnsiString Cp(const std::string& utf8) { return AnsiString::FromUtf8(utf8); }
 }  // namespace
 
+std::string ProgressTitle(const std::string& patient) { return "Postępy: " + patient; }
+
 void DrawProgress(render::Painter& p, const Rect& area, const std::vector<ProgressPoint>& points,
                   const std::string& title) {
   p.Save();
@@ -42,10 +44,11 @@ void DrawProgress(render::Painter& p, const Rect& area, const std::vector<Progre
   p.SetFont(Font(12));
   int ly = area.top + 28;
   p.FillRect(Rect::XYWH(area.left + 10, ly + 5, 16, 3), kLevel);
-  p.TextOut(area.left + 30, ly, "level reached", kInk);
-  int lx = area.left + 40 + p.TextWidth("level reached");
+  const AnsiString level = "poziom"_cp, share = "poprawne odpowiedzi [%]"_cp;
+  p.TextOut(area.left + 30, ly, level, kInk);
+  int lx = area.left + 40 + p.TextWidth(level);
   p.FillRect(Rect::XYWH(lx, ly + 5, 16, 3), kShare);
-  p.TextOut(lx + 20, ly, "right answers [%]", kInk);
+  p.TextOut(lx + 20, ly, share, kInk);
 
   Rect plot{area.left + 44, area.top + 52, area.right - 44, area.bottom - 34};
   if (plot.Width() < 40 || plot.Height() < 40) {
@@ -72,7 +75,7 @@ void DrawProgress(render::Painter& p, const Rect& area, const std::vector<Progre
   p.FrameRect(plot, RGB(150, 150, 150));
 
   if (points.empty()) {
-    AnsiString none = "No trainings yet";
+    const AnsiString none = "Brak treningów"_cp;
     p.TextOut(plot.left + (plot.Width() - p.TextWidth(none)) / 2, plot.top + plot.Height() / 2 - 7, none, kInk);
     p.Restore();
     return;
@@ -92,7 +95,7 @@ void DrawProgress(render::Painter& p, const Rect& area, const std::vector<Progre
   for (int i = 0; i < n; i += labelEvery) {
     double when = points[static_cast<std::size_t>(i)].when;
     if (!std::isfinite(when) || when < -657434.0 || when > 2958465.0) continue;
-    AnsiString d = FormatDateTime("mm-dd", when);
+    AnsiString d = FormatDateTime("dd.mm", when);
     int x = static_cast<int>(xOf(i));
     p.FillRect({x, plot.bottom, x + 1, plot.bottom + 4}, RGB(150, 150, 150));
     p.TextOut(x - p.TextWidth(d) / 2, plot.bottom + 6, d, kInk);

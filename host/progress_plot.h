@@ -11,6 +11,9 @@
 
 namespace kalmira::host {
 
+// The plot's title for a patient (UTF-8).
+std::string ProgressTitle(const std::string& patient);
+
 // Draws into `area` of the painter's current coordinates. `title` is UTF-8.
 void DrawProgress(render::Painter& p, const render::Rect& area, const std::vector<ProgressPoint>& points,
                   const std::string& title);

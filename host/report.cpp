@@ -93,9 +93,9 @@ std::string FormatDuration(double days) {
 }
 
 std::string HistoryTable(const std::vector<TrainingRecord>& trainings, bool withPatient) {
-  std::vector<std::string> head = {"date", "duration", "material", "levels", "right", "wrong",
-                                   "time-outs", "mean reaction [s]", "pauses", "break"};
-  if (withPatient) head.insert(head.begin(), "patient");
+  std::vector<std::string> head = {"data", "czas", "materiał", "poziomy", "dobrze", "źle",
+                                   "po czasie", "śr. reakcja [s]", "przerwy", "przerwany"};
+  if (withPatient) head.insert(head.begin(), "pacjent");
   std::vector<std::vector<std::string>> rows;
   for (const TrainingRecord& t : trainings) {
     std::vector<std::string> r = {FormatWhen(t.startDateTime),
@@ -107,7 +107,7 @@ std::string HistoryTable(const std::vector<TrainingRecord>& trainings, bool with
                                   std::to_string(t.timeExp),
                                   Fixed(t.avgReaction, 1),
                                   std::to_string(t.pauses),
-                                  t.usrBreak ? "yes" : "no"};
+                                  t.usrBreak ? "tak" : "nie"};
     if (withPatient) r.insert(r.begin(), t.patient);
     rows.push_back(std::move(r));
   }

@@ -31,9 +31,9 @@ void ResultsKeeper::Receive(const TRN_RESULTS& results) {
     t.id = history_->Store(t);
     if (t.id == 0) problem_ = history_->Message();
   } else {
-    problem_ = history_ ? history_->Message() : "No results history is open.";
+    problem_ = history_ ? history_->Message() : "Historia wyników nie jest otwarta.";
   }
-  if (t.id == 0) problem_ += " This training is not stored.";
+  if (t.id == 0) problem_ += " Ten trening nie został zapisany.";
   received_.push_back(t);
   if (OnReceived) OnReceived(received_.back());
 }

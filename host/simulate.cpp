@@ -38,7 +38,7 @@ class SimulationBackend : public HeadlessBackend {
       std::snprintf(name, sizeof name, "/%05d.png", ++count_);
       if (!render::SavePng(frame, dir_ + name) && !warned_) {
         warned_ = true;
-        std::cerr << "kalmira-host: cannot write snapshots into " << dir_ << ".\n";
+        std::cerr << "kalmira-host: nie można zapisać obrazów ekranu w " << dir_ << ".\n";
       }
     }
     return any;
@@ -86,7 +86,7 @@ int RunSimulation(const Options& options, const std::string& historyPath) {
     std::error_code ec;
     std::filesystem::create_directories(options.snapshotsDir, ec);
     if (ec) {
-      std::cerr << "kalmira-host: cannot create " << options.snapshotsDir << ": " << ec.message() << ".\n";
+      std::cerr << "kalmira-host: nie można utworzyć " << options.snapshotsDir << ": " << ec.message() << ".\n";
       return 2;
     }
   }
@@ -101,14 +101,14 @@ int RunSimulation(const Options& options, const std::string& historyPath) {
   int status = 0;
   {
     History history(historyPath);
-    if (!history.Ok()) std::cerr << "kalmira-host: " << history.Message() << " The training runs without storing.\n";
+    if (!history.Ok()) std::cerr << "kalmira-host: " << history.Message() << " Trening odbędzie się bez zapisu.\n";
     ResultsKeeper keeper(&history);
     keeper.SetPatient(options.patient);
 
     // Message boxes are answered with their default button and reported.
     backend->OnModal = [&](TForm& f) {
       if (f.ClassName() != "TMessageForm") return;
-      std::cerr << "kalmira-host: message: " << static_cast<TMessageForm&>(f).MessageText().ToUtf8() << "\n";
+      std::cerr << "kalmira-host: komunikat: " << static_cast<TMessageForm&>(f).MessageText().ToUtf8() << "\n";
       TAliveToken alive = f.AliveToken();
       TForm* form = &f;
       backend->Schedule(backend->NowMs() + 500, [form, alive] {
@@ -122,7 +122,7 @@ int RunSimulation(const Options& options, const std::string& historyPath) {
       });
     };
     backend->OnStall = [&](const std::string& what) {
-      std::cerr << "kalmira-host: the simulated training stalled: " << what << ".\n";
+      std::cerr << "kalmira-host: symulowany trening utknął: " << what << ".\n";
       status = 5;
     };
 
@@ -168,10 +168,10 @@ int RunSimulation(const Options& options, const std::string& historyPath) {
     int rc = session.RunTraining(number, 1);
     done = true;
     if (rc != 0) {
-      std::cerr << "kalmira-host: the exercise could not be shown.\n";
+      std::cerr << "kalmira-host: nie udało się wyświetlić ćwiczenia.\n";
       status = status ? status : 2;
     } else if (keeper.Received().empty()) {
-      std::cerr << "kalmira-host: the training ended without results.\n";
+      std::cerr << "kalmira-host: trening zakończył się bez wyników.\n";
       status = status ? status : 4;
     } else {
       const TrainingRecord& t = keeper.Received().back();
@@ -183,7 +183,7 @@ int RunSimulation(const Options& options, const std::string& historyPath) {
       }
     }
     if (!options.snapshotsDir.empty())
-      std::cerr << "kalmira-host: " << backend->Snapshots() << " snapshots in " << options.snapshotsDir << "\n";
+      std::cerr << "kalmira-host: " << backend->Snapshots() << " obrazów ekranu w " << options.snapshotsDir << "\n";
     session.Close();
   }
   InstallApplication(previous.application, previous.screen);

@@ -26,12 +26,12 @@ std::string History::DefaultPath() { return NativePath(ExeFolder() + "\\kalmira-
 History::History(std::string path, Mode mode, int) : path_(std::move(path)) {
   const AnsiString file = ModulePath(path_);
   if (mode == Mode::ReadOnly && !FileExists(file)) {
-    Fail(HistoryFault::CannotOpen, "The history " + path_ + " does not exist.");
+    Fail(HistoryFault::CannotOpen, "Historia wyników " + path_ + ": plik nie istnieje (nie zapisano w nim jeszcze żadnego treningu).");
     return;
   }
   // Opened for appending once now, so a file that cannot be written is reported at start.
   if (mode == Mode::ReadWrite && !AppendToFile(file, "")) {
-    Fail(HistoryFault::CannotOpen, "The history " + path_ + " cannot be written.");
+    Fail(HistoryFault::CannotOpen, "Historia wyników " + path_ + ": nie można zapisywać do tego pliku.");
     return;
   }
   db_ = new sqlite3;
@@ -54,7 +54,7 @@ std::int64_t History::Store(const TrainingRecord& record) {
   TrainingRecord t = record;
   t.id = static_cast<std::int64_t>(db_->stored.size()) + 1;
   if (!AppendToFile(ModulePath(path_), TrainingJson(t) + "\r\n")) {
-    Fail(HistoryFault::WriteFailed, "The training could not be written to " + path_ + ".");
+    Fail(HistoryFault::WriteFailed, "Historia wyników " + path_ + ": nie udało się zapisać treningu.");
     return 0;
   }
   PatientNumber(t.patient);

@@ -38,14 +38,14 @@ std::string Bounded(const char* text, std::size_t size) {
 
 std::unique_ptr<LoadedModule> LoadedModule::Load(const std::string& path, std::string& error) {
   if (!FileExists(ModulePath(path))) {
-    error = "Module " + path + " not found: no such file.";
+    error = "Nie znaleziono modułu " + path + " (nie ma takiego pliku).";
     return nullptr;
   }
   // The altered search order finds the module's own dependencies beside it, not in the
   // current folder.
   HMODULE handle = LoadLibraryExW(Wide(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (!handle) {
-    error = "Module " + path + " cannot be loaded (error " + std::to_string(GetLastError()) + ").";
+    error = "Nie można wczytać modułu " + path + " (błąd " + std::to_string(GetLastError()) + ").";
     return nullptr;
   }
   std::unique_ptr<LoadedModule> m(new LoadedModule());
@@ -62,7 +62,7 @@ std::unique_ptr<LoadedModule> LoadedModule::Load(const std::string& path, std::s
   Look(handle, KALMIRA_NAME_GET_SCRIPT_INFO, e.GetScriptInfo, missing);
   Look(handle, KALMIRA_NAME_SET_CALLBACK_FUNCTION, e.SetCallbackFunction, missing);
   if (!missing.empty()) {
-    error = "Module " + path + " is not an exercise module: it lacks the entry points " + missing + ".";
+    error = "Plik " + path + " nie jest modułem ćwiczeń: brak w nim punktów wejścia " + missing + ".";
     return nullptr;  // the destructor unloads it
   }
   return m;

@@ -96,7 +96,7 @@ TEST(Cli, HistoryAndProgressCommands) {
   }
   HostRun table = Host("history --history " + file + " --patient Anna");
   EXPECT_EQ(table.status, 0) << table.out;
-  EXPECT_NE(table.out.find("2026-12-02 09:30  12:34     przymiotniki"), std::string::npos) << table.out;
+  EXPECT_NE(table.out.find("2026-12-02 09:30  12:34  przymiotniki"), std::string::npos) << table.out;
   EXPECT_EQ(table.out.find("Jan"), std::string::npos);
 
   HostRun csv = Host("history --history " + file + " --csv");
@@ -111,22 +111,22 @@ TEST(Cli, HistoryAndProgressCommands) {
   std::ofstream(dir / "junk.sqlite") << std::string(2048, 'j');
   HostRun junk = Host("history --history " + dir / "junk.sqlite");
   EXPECT_EQ(junk.status, 2);
-  EXPECT_NE(junk.out.find("is not a results history"), std::string::npos) << junk.out;
+  EXPECT_NE(junk.out.find("nie jest historią wyników"), std::string::npos) << junk.out;
   HostRun missing = Host("history --history " + dir / "none.sqlite");
   EXPECT_EQ(missing.status, 1);
-  EXPECT_NE(missing.out.find("does not exist"), std::string::npos) << missing.out;
+  EXPECT_NE(missing.out.find("plik nie istnieje"), std::string::npos) << missing.out;
   EXPECT_FALSE(std::filesystem::exists(dir / "none.sqlite"));
 
   // No module: the simulation says which file it looked for.
   HostRun noModule = Host("--headless --simulate 0.8 --module " + dir / "nothing.so" + " --history " + file);
   EXPECT_EQ(noModule.status, 2);
-  EXPECT_NE(noModule.out.find("nothing.so not found"), std::string::npos) << noModule.out;
+  EXPECT_NE(noModule.out.find("Nie znaleziono modułu " + dir / "nothing.so"), std::string::npos) << noModule.out;
   // A library that is not a module lists the entry points it lacks.
   Dl_info lib{};
   ASSERT_NE(dladdr(reinterpret_cast<void*>(&sqlite3_libversion), &lib), 0);
   HostRun notModule = Host("--headless --simulate 0.8 --module " + std::string(lib.dli_fname) + " --history " + file);
   EXPECT_EQ(notModule.status, 2);
-  EXPECT_NE(notModule.out.find("lacks the entry points @InitializeScriptForms$qp18Forms@TApplicationp13Forms@TScreen, "
+  EXPECT_NE(notModule.out.find("brak w nim punktów wejścia @InitializeScriptForms$qp18Forms@TApplicationp13Forms@TScreen, "
                                "@ShowExerForm$qll"),
             std::string::npos)
       << notModule.out;

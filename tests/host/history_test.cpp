@@ -117,17 +117,17 @@ TEST(History, FaultyFilesAreReportedAndLeftUntouched) {
     const char* says;
   } cases[] = {
       {"not a database", [](const std::string& p) { std::ofstream(p, std::ios::binary) << std::string(4096, 'z'); },
-       HistoryFault::NotADatabase, "not a results history"},
+       HistoryFault::NotADatabase, "nie jest historią wyników"},
       {"another program's database", [](const std::string& p) { Exec(p, "CREATE TABLE notes(t TEXT); INSERT INTO notes VALUES('x');"); },
-       HistoryFault::NotOurs, "another program"},
+       HistoryFault::NotOurs, "bazą danych innego programu"},
       {"newer schema",
        [](const std::string& p) {
          std::string sql = "CREATE TABLE future(x); PRAGMA application_id = " + std::to_string(History::kApplicationId) +
                            "; PRAGMA user_version = 9;";
          Exec(p, sql.c_str());
        },
-       HistoryFault::NewerSchema, "newer kalmira-host"},
-      {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }, HistoryFault::CannotOpen, "folder"},
+       HistoryFault::NewerSchema, "nowsza wersja kalmira-host (schemat 9"},
+      {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }, HistoryFault::CannotOpen, "to jest folder, a nie plik"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -155,7 +155,7 @@ TEST(History, AFolderThatCannotBeMadeOrAMissingFileIsReported) {
   std::ofstream(dir / "plain") << "x";
   History h(dir / "plain/history.sqlite");
   EXPECT_EQ(h.Fault(), HistoryFault::CannotOpen);
-  EXPECT_NE(h.Message().find("folder cannot be created"), std::string::npos) << h.Message();
+  EXPECT_NE(h.Message().find("nie można utworzyć jej folderu"), std::string::npos) << h.Message();
 
   // Reading never creates a file.
   History r(dir / "absent.sqlite", History::Mode::ReadOnly);
@@ -178,7 +178,7 @@ TEST(History, ALockedFileIsReportedAndATrainingRefusedThenIsKeptAside) {
   {
     History h(file, History::Mode::ReadWrite, 50);
     EXPECT_EQ(h.Fault(), HistoryFault::Locked);
-    EXPECT_NE(h.Message().find("locked by another program"), std::string::npos) << h.Message();
+    EXPECT_NE(h.Message().find("zablokowany przez inny program"), std::string::npos) << h.Message();
   }
   sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
 
@@ -193,7 +193,7 @@ TEST(History, ALockedFileIsReportedAndATrainingRefusedThenIsKeptAside) {
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
   EXPECT_EQ(h.Fault(), HistoryFault::WriteFailed);
-  EXPECT_NE(keeper.TakeProblem().find("not stored"), std::string::npos);
+  EXPECT_NE(keeper.TakeProblem().find("nie został zapisany"), std::string::npos);
   ASSERT_EQ(keeper.Unsaved().size(), 1u);
   EXPECT_EQ(keeper.Unsaved()[0].hostValue2, 2);
   // The earlier training is there, unchanged, and the history takes the next one.

@@ -147,7 +147,7 @@ TEST(HostProgram, WithoutItsDataFileTheModuleCannotStartAndNothingIsStored) {
   fs::permissions(dir / "kalmira-host", fs::perms::owner_exec, fs::perm_options::add);
   Outcome o = Simulate(dir / "h.sqlite", "Ola", 1, {}, dir / "kalmira-host");
   EXPECT_EQ(o.status, 2);
-  EXPECT_NE(o.err.find("qel_Kalmira.dat is missing or unreadable"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("brak pliku danych qel_Kalmira.dat"), std::string::npos) << o.err;
   EXPECT_EQ(o.out, "");
   const std::string csv = Csv(dir / "h.sqlite");
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1) << csv;
@@ -159,8 +159,8 @@ TEST(HostProgram, AnUnusableHistoryStillLetsTheTrainingRunAndIsLeftAlone) {
   std::ofstream(junk, std::ios::binary) << std::string(3000, 'q');
   Outcome o = Simulate(junk, "Ola", 3);
   EXPECT_EQ(o.status, 6) << o.err;
-  EXPECT_NE(o.err.find("not a results history"), std::string::npos) << o.err;
-  EXPECT_NE(o.err.find("This training is not stored"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("nie jest historią wyników"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("Ten trening nie został zapisany"), std::string::npos) << o.err;
   EXPECT_NE(Field(o.out, "Total"), "") << "the results are still printed";
   std::ifstream in(junk, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(3000, 'q'));

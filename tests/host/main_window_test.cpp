@@ -82,7 +82,7 @@ TEST(HostWindow, ShowsThePatientsTrainingsAndTakesAnEarlierPatient) {
   EXPECT_EQ(w->TrainingList()->Lines()[2].rfind("2026-12-02 09:30", 0), 0u);
   EXPECT_EQ(w->Progress()->Points().size(), 2u);
   w->ShowTrainings("Nowy", {});
-  EXPECT_EQ(w->TrainingList()->Lines().back(), "(no trainings yet)");
+  EXPECT_EQ(w->TrainingList()->Lines().back(), "(brak treningów)");
   delete w;
 }
 

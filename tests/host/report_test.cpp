@@ -27,16 +27,16 @@ std::vector<TrainingRecord> ThreeTrainings() {
 TEST(Report, TableShowsOneTrainingPerLine) {
   std::string table = HistoryTable(ThreeTrainings(), false);
   EXPECT_EQ(table,
-            "date              duration  material                  levels  right  wrong  time-outs  "
-            "mean reaction [s]  pauses  break\n"
-            "2026-12-01 09:30  12:34     przymiotniki                 1-2      6      4          1"
-            "                4.2       2  no\n"
-            "2026-12-03 09:30  12:34     przymiotniki                   -      0      0          1"
-            "                4.2       2  no\n"
-            "2026-12-08 09:30  1:02:05   przymiotniki-rzeczowniki     2-4      9      1          1"
-            "                4.2       2  yes\n");
+            "data              czas     materiał                  poziomy  dobrze  źle  po czasie  "
+            "śr. reakcja [s]  przerwy  przerwany\n"
+            "2026-12-01 09:30  12:34    przymiotniki                  1-2       6    4          1"
+            "              4.2        2  nie\n"
+            "2026-12-03 09:30  12:34    przymiotniki                    -       0    0          1"
+            "              4.2        2  nie\n"
+            "2026-12-08 09:30  1:02:05  przymiotniki-rzeczowniki      2-4       9    1          1"
+            "              4.2        2  tak\n");
   // With every patient the name comes first.
-  EXPECT_EQ(HistoryTable(ThreeTrainings(), true).rfind("patient  date", 0), 0u);
+  EXPECT_EQ(HistoryTable(ThreeTrainings(), true).rfind("pacjent  data", 0), 0u);
 }
 
 TEST(Report, CsvQuotesTextsAndDefusesFormulas) {
