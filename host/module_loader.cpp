@@ -1,22 +1,17 @@
 #include "host/module_loader.h"
 
-#include <dlfcn.h>
-
 #include <cstring>
-#include <filesystem>
-#include <system_error>
+#include <string_view>
 
-#include "platform/exe_folder.h"
-#include "platform/files.h"
+#include "host/module_library.h"
 #include "text/cp1250.h"
 
 namespace kalmira::host {
 
 namespace {
 template <class Fn>
-void Look(void* handle, const char* name, Fn& slot, std::string& missing) {
-  dlerror();
-  void* p = dlsym(handle, name);
+void Look(const std::function<void*(const char*)>& find, const char* name, Fn& slot, std::string& missing) {
+  void* p = find(name);
   if (!p) {
     missing += missing.empty() ? "" : ", ";
     missing += name;
@@ -30,35 +25,34 @@ std::string Bounded(const char* text, std::size_t size) {
 }
 }  // namespace
 
+std::string BindEntryPoints(const std::function<void*(const char* name)>& find, ModuleEntryPoints& e) {
+  std::string missing;
+  Look(find, KALMIRA_NAME_INITIALIZE_SCRIPT_FORMS, e.InitializeScriptForms, missing);
+  Look(find, KALMIRA_NAME_SHOW_EXER_FORM, e.ShowExerForm, missing);
+  Look(find, KALMIRA_NAME_GET_EXER_FORM_ADDRESS, e.GetExerFormAddress, missing);
+  Look(find, KALMIRA_NAME_GET_PROP_FORM_ADDRESS, e.GetPropFormAddress, missing);
+  Look(find, KALMIRA_NAME_GET_PANEL_ADDRESS, e.GetPanelAddress, missing);
+  Look(find, KALMIRA_NAME_FINALIZE_SCRIPT_FORMS, e.FinalizeScriptForms, missing);
+  Look(find, KALMIRA_NAME_GET_SCRIPT_INFO, e.GetScriptInfo, missing);
+  Look(find, KALMIRA_NAME_SET_CALLBACK_FUNCTION, e.SetCallbackFunction, missing);
+  return missing;
+}
+
 std::unique_ptr<LoadedModule> LoadedModule::Load(const std::string& path, std::string& error) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
+  if (!library::IsFile(path)) {
     error = "Nie znaleziono modułu " + path + " (nie ma takiego pliku).";
     return nullptr;
   }
-  // A path without a slash would make dlopen search the library path instead.
-  std::string open = path.find('/') == std::string::npos ? "./" + path : path;
-  // Unloading does not unmap the code: whatever of the module's outlives its windows (a
-  // sound handed to the device, a process-wide cache) stays valid until the process ends.
-  void* handle = dlopen(open.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+  std::string why;
+  void* handle = library::Open(path, why);
   if (!handle) {
-    const char* why = dlerror();
-    error = "Nie można wczytać modułu " + path + ": " + (why ? why : "nieznana przyczyna") + ".";
+    error = "Nie można wczytać modułu " + path + ": " + (why.empty() ? "nieznana przyczyna" : why) + ".";
     return nullptr;
   }
   std::unique_ptr<LoadedModule> m(new LoadedModule());
   m->handle_ = handle;
   m->path_ = path;
-  std::string missing;
-  ModuleEntryPoints& e = m->entry_;
-  Look(handle, KALMIRA_NAME_INITIALIZE_SCRIPT_FORMS, e.InitializeScriptForms, missing);
-  Look(handle, KALMIRA_NAME_SHOW_EXER_FORM, e.ShowExerForm, missing);
-  Look(handle, KALMIRA_NAME_GET_EXER_FORM_ADDRESS, e.GetExerFormAddress, missing);
-  Look(handle, KALMIRA_NAME_GET_PROP_FORM_ADDRESS, e.GetPropFormAddress, missing);
-  Look(handle, KALMIRA_NAME_GET_PANEL_ADDRESS, e.GetPanelAddress, missing);
-  Look(handle, KALMIRA_NAME_FINALIZE_SCRIPT_FORMS, e.FinalizeScriptForms, missing);
-  Look(handle, KALMIRA_NAME_GET_SCRIPT_INFO, e.GetScriptInfo, missing);
-  Look(handle, KALMIRA_NAME_SET_CALLBACK_FUNCTION, e.SetCallbackFunction, missing);
+  const std::string missing = BindEntryPoints([handle](const char* name) { return library::Find(handle, name); }, m->entry_);
   if (!missing.empty()) {
     error = "Plik " + path + " nie jest modułem ćwiczeń: brak w nim punktów wejścia " + missing + ".";
     return nullptr;  // the destructor unloads it
@@ -67,10 +61,8 @@ std::unique_ptr<LoadedModule> LoadedModule::Load(const std::string& path, std::s
 }
 
 LoadedModule::~LoadedModule() {
-  if (handle_) dlclose(handle_);
+  if (handle_) library::Close(handle_);
 }
-
-std::string DefaultModulePath() { return NativePath(ExeFolder()) + "/libqel_Kalmira.so"; }
 
 ModuleIdentity ReadIdentity(const SCRIPT_INIT& info) {
   return {Bounded(info.ScriptName, sizeof info.ScriptName), Bounded(info.ScriptTitle, sizeof info.ScriptTitle),

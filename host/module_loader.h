@@ -1,5 +1,6 @@
 #pragma once
 // Loads an exercise module and looks its eight entry points up by their exact names.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,10 @@ struct ModuleEntryPoints {
   KALMIRA_GET_SCRIPT_INFO_FN GetScriptInfo = nullptr;
   KALMIRA_SET_CALLBACK_FUNCTION_FN SetCallbackFunction = nullptr;
 };
+
+// Looks the eight entry points up by their exact names through `find` (the system's symbol
+// lookup) and fills `entry`; returns the names not found, comma-separated ("" when none).
+std::string BindEntryPoints(const std::function<void*(const char* name)>& find, ModuleEntryPoints& entry);
 
 class LoadedModule {
  public:
@@ -37,7 +42,7 @@ class LoadedModule {
   ModuleEntryPoints entry_;
 };
 
-// libqel_Kalmira.so in the folder of the running program.
+// The module in the folder of the running program (libqel_Kalmira.so, qel_Kalmira.dll).
 std::string DefaultModulePath();
 
 // Identity texts out of the record, as UTF-8 (bounded by their arrays).
