@@ -23,6 +23,7 @@ int ShowHistory(const Options& o) {
     std::cerr << "kalmira-host: " << h.Message() << "\n";
     return h.Fault() == HistoryFault::CannotOpen ? 1 : 2;
   }
+  if (!h.Message().empty()) std::cerr << "kalmira-host: " << h.Message() << "\n";
   auto trainings = h.Trainings(o.patient);
   if (o.csv) {
     std::cout << HistoryCsv(trainings);
@@ -40,6 +41,7 @@ int WriteProgress(const Options& o) {
     std::cerr << "kalmira-host: " << h.Message() << "\n";
     return 2;
   }
+  if (!h.Message().empty()) std::cerr << "kalmira-host: " << h.Message() << "\n";
   auto trainings = h.Trainings(o.patient);
   if (trainings.empty()) std::cerr << "kalmira-host: brak zapisanych treningów pacjenta " << o.patient << "; wykres jest pusty.\n";
   if (!SaveProgressPng(ProgressFigures(trainings), ProgressTitle(o.patient), o.pngWidth, o.pngHeight, o.pngPath)) {
