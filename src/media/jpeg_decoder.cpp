@@ -13,10 +13,14 @@
 #include <jerror.h>
 // clang-format on
 
+#include "media/jpeg/jpeg_input.h"
 #include "media/picture_shrink.h"
 
 namespace kalmira {
 namespace {
+
+using jpeg_input::BadInput;
+using jpeg_input::Failed;
 
 // A progressive file can hold any number of scans; a crafted one with thousands of
 // tiny scans would keep the GUI thread busy for minutes.
@@ -185,18 +189,6 @@ bool Run(const unsigned char* data, std::size_t size, int areaW, int areaH, Jpeg
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
   return true;
-}
-
-// Bytes no decoder should be handed; the reason, or null.
-const char* BadInput(const unsigned char* data, std::size_t size) {
-  if (!data || size < 4) return "not a JPEG picture";
-  if (size > 0x7FFFFFFFu) return "picture too large";
-  return nullptr;
-}
-
-bool Failed(const char* reason, std::string* why) {
-  if (why) *why = reason;
-  return false;
 }
 
 }  // namespace

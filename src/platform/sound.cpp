@@ -23,6 +23,16 @@ std::int64_t PcmSound::LengthMs() const {
   return std::llround(frames * 1000.0 / frequency);
 }
 
+bool SoundDevice::PlayImage(const void* data, std::size_t size, bool blocking) {
+  auto pcm = DecodeWav(data, size);
+  return pcm && Play(std::move(pcm), blocking);
+}
+
+bool SoundDevice::PlayFile(const char* path, bool blocking) {
+  auto pcm = DecodeWavFile(path);
+  return pcm && Play(std::move(pcm), blocking);
+}
+
 void SetSoundDevice(SoundDevice* device) { g_device = device; }
 SoundDevice* CurrentSoundDevice() { return g_device; }
 
@@ -44,10 +54,8 @@ std::shared_ptr<const PcmSound> DecodeWavFile(const char* path) {
 
 int PlaySoundMemory(const void* data, std::size_t size, std::uint32_t flags) {
   SoundDevice* dev = g_device;
-  if (!dev) return 0;
-  auto pcm = DecodeWav(data, size);
-  if (!pcm) return 0;
-  return dev->Play(std::move(pcm), !(flags & SND_ASYNC)) ? 1 : 0;
+  if (!dev || !data || size < 12 || size > kMaxWavBytes) return 0;
+  return dev->PlayImage(data, size, !(flags & SND_ASYNC)) ? 1 : 0;
 }
 
 int PlaySoundA(const char* sound, void* /*module*/, std::uint32_t flags) {
@@ -57,7 +65,7 @@ int PlaySoundA(const char* sound, void* /*module*/, std::uint32_t flags) {
     return 1;
   }
   if (!dev) return 0;
-  std::shared_ptr<const PcmSound> pcm;
+  const bool blocking = !(flags & SND_ASYNC);
   if (flags & SND_MEMORY) {
     // The image's length is the RIFF header's; a header that is no RIFF is no sound.
     const auto* b = reinterpret_cast<const unsigned char*>(sound);
@@ -65,12 +73,10 @@ int PlaySoundA(const char* sound, void* /*module*/, std::uint32_t flags) {
     std::uint32_t riff = static_cast<std::uint32_t>(b[4]) | (static_cast<std::uint32_t>(b[5]) << 8) |
                          (static_cast<std::uint32_t>(b[6]) << 16) | (static_cast<std::uint32_t>(b[7]) << 24);
     if (riff < 4 || riff > 0x7FFFFFF0u) return 0;
-    pcm = DecodeWav(sound, static_cast<std::size_t>(riff) + 8);
-  } else {
-    pcm = DecodeWavFile(sound);
+    return dev->PlayImage(sound, static_cast<std::size_t>(riff) + 8, blocking) ? 1 : 0;
   }
-  if (!pcm) return 0;
-  return dev->Play(std::move(pcm), !(flags & SND_ASYNC)) ? 1 : 0;
+  if (!*sound) return 0;
+  return dev->PlayFile(sound, blocking) ? 1 : 0;
 }
 
 int sndPlaySoundA(const char* file, std::uint32_t flags) {

@@ -28,6 +28,11 @@ class SoundDevice {
   virtual ~SoundDevice() = default;
   // Blocking: returns when the sound has ended. False when the device cannot play it.
   virtual bool Play(std::shared_ptr<const PcmSound> sound, bool blocking) = 0;
+  // A WAV image of `size` bytes (nothing past it may be read) and a WAV file by path. By
+  // default decoded and handed to Play; a device over a system WAV player of its own takes
+  // the bytes or the path as they are. The caller keeps `data` alive only for the call.
+  virtual bool PlayImage(const void* data, std::size_t size, bool blocking);
+  virtual bool PlayFile(const char* path, bool blocking);
   virtual void Stop() = 0;
   virtual bool Playing() const = 0;
 };

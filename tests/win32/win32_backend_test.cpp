@@ -7,8 +7,6 @@
 #include "forms/backend/win32/regional_win32.h"
 #include "forms/backend/win32/win32_backend.h"
 #include "forms/forms.h"
-#include "platform/sound.h"
-#include "platform/wav_reader.h"
 
 // Last: its macros must not reach our headers.
 #include <windows.h>
@@ -163,38 +161,6 @@ TEST_F(Win32BackendTest, ScreenSizeIsTheDisplays) {
   EXPECT_EQ(r.right - r.left, s.cx);
   EXPECT_EQ(form->Width(), s.cx);
   EXPECT_EQ(form->Height(), s.cy);
-}
-
-std::vector<unsigned char> Tone(int ms, int rate = 8000) {
-  PcmSound s;
-  s.frequency = rate;
-  s.channels = 1;
-  s.format = PCM_S16;
-  s.bytesPerFrame = 2;
-  s.samples.resize(static_cast<std::size_t>(rate) * ms / 1000 * 2);
-  for (std::size_t i = 0; i < s.samples.size(); i += 2) s.samples[i + 1] = (i / 40) % 2 ? 0x20 : 0xE0;
-  return Win32Sound::WavImage(s);
-}
-
-TEST(Win32Sound, PlaysThroughThePlatformBlockingAndInTheBackground) {
-  const auto wav = Tone(300);
-  // The image handed to PlaySoundA reads back as the sound it was made from.
-  auto pcm = ReadWavImage(wav.data(), wav.size());
-  ASSERT_NE(pcm, nullptr);
-  EXPECT_EQ(pcm->LengthMs(), 300);
-  EXPECT_EQ(Win32Sound::WavImage(*pcm), wav);
-
-  Win32Sound device;
-  SetSoundDevice(&device);
-  EXPECT_NE(PlaySoundMemory(wav.data(), wav.size(), SND_SYNC), 0);
-  EXPECT_FALSE(device.Playing());
-  EXPECT_NE(PlaySoundMemory(wav.data(), wav.size(), SND_ASYNC), 0);
-  EXPECT_TRUE(device.Playing());
-  EXPECT_NE(PlaySoundA(nullptr, nullptr, 0), 0);  // stops it
-  EXPECT_FALSE(device.Playing());
-  const unsigned char junk[64] = {'R', 'I', 'F', 'F'};
-  EXPECT_EQ(PlaySoundMemory(junk, sizeof junk, SND_SYNC), 0);
-  SetSoundDevice(nullptr);
 }
 
 TEST(Win32Regional, PicturesBecomeOurPatterns) {

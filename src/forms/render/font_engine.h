@@ -55,8 +55,12 @@ class FontEngine {
 std::unique_ptr<FontEngine> MakeFreeTypeEngine(std::string fontDir = {});
 // The engine of this platform's build (FreeType on Linux, GDI on Windows).
 std::unique_ptr<FontEngine> MakePlatformFontEngine();
-// A face that measures text without drawing it, for when no font file can be read.
+// A face that measures text without drawing it, for when no font can be opened; every
+// engine's fallback (stand_in_face.cpp).
 std::unique_ptr<FontFace> MakeStandInFace(const FaceRequest& request);
+// The em size in pixels a request asks for, given a face's design cell (ascent + descent)
+// and its em in font units, held to the limits below; `clamped` when it had to be.
+double EmPixels(const FaceRequest& request, double cellUnits, double unitsPerEm, bool& clamped);
 
 // Em size limits; larger requests are drawn at the limit rather than exhausting memory.
 inline constexpr int kMinEmPixels = 1;

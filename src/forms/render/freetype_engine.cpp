@@ -42,43 +42,6 @@ void ReportOnce(const std::string& path, const char* what) {
                  what);
 }
 
-// The em size in pixels a request asks for, given the face's design cell (ascent+descent)
-// in font units; false when it had to be clamped.
-double EmPixels(const FaceRequest& r, double cellUnits, double unitsPerEm, bool& clamped) {
-  const long long h = r.height;
-  double em = h < 0 ? double(-h) : double(h) * unitsPerEm / cellUnits;
-  const double limited = std::clamp(em, double(kMinEmPixels), double(kMaxEmPixels));
-  clamped = limited != em;
-  return limited;
-}
-
-class StandInFace final : public FontFace {
- public:
-  explicit StandInFace(const FaceRequest& r) {
-    // Proportions of the Liberation Sans cell.
-    bool clamped = false;
-    em_ = EmPixels(r, 2288, 2048, clamped);
-    m_.ascent = static_cast<int>(std::lround(em_ * 1854 / 2048));
-    m_.descent = (r.height > 0 && !clamped) ? std::max(0, r.height - m_.ascent)
-                                            : static_cast<int>(std::lround(em_ * 434 / 2048));
-    m_.underlineOffset = std::max(1, static_cast<int>(std::lround(em_ * 0.1)));
-    m_.underlineThickness = std::max(1, static_cast<int>(std::lround(em_ * 0.07)));
-    m_.strikeOffset = static_cast<int>(std::lround(em_ * 0.26));
-    m_.strikeThickness = m_.underlineThickness;
-  }
-  FontMetrics Metrics() const override { return m_; }
-  GlyphImage Glyph(char32_t cp) override {
-    GlyphImage g;
-    g.advance = static_cast<int>(std::lround(em_ * (cp == U' ' ? 0.28 : 0.56)));
-    return g;
-  }
-  bool CanDraw() const override { return false; }
-
- private:
-  double em_ = 11;
-  FontMetrics m_;
-};
-
 class FreeTypeFace final : public FontFace {
  public:
   FreeTypeFace(FT_Face face, const FaceRequest& r) : face_(face) {
@@ -183,9 +146,5 @@ std::unique_ptr<FontEngine> MakeFreeTypeEngine(std::string fontDir) {
 }
 
 std::unique_ptr<FontEngine> MakePlatformFontEngine() { return MakeFreeTypeEngine(); }
-
-std::unique_ptr<FontFace> MakeStandInFace(const FaceRequest& request) {
-  return std::make_unique<StandInFace>(request);
-}
 
 }  // namespace kalmira::render

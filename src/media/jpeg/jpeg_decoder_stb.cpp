@@ -8,11 +8,15 @@
 #include <cstring>
 #include <new>
 
+#include "media/jpeg/jpeg_input.h"
 #include "media/jpeg_decoder.h"
 #include "media/picture_shrink.h"
 
 namespace kalmira {
 namespace {
+
+using jpeg_input::BadInput;
+using jpeg_input::Failed;
 
 constexpr int kMaxScans = 500;
 
@@ -92,17 +96,6 @@ Walk WalkMarkers(const unsigned char* d, std::size_t n, bool whole) {
   }
 }
 
-const char* BadInput(const unsigned char* data, std::size_t size) {
-  if (!data || size < 4) return "not a JPEG picture";
-  if (size > 0x7FFFFFFFu) return "picture too large";
-  return nullptr;
-}
-
-bool Failed(const char* reason, std::string* why) {
-  if (why) *why = reason;
-  return false;
-}
-
 // The whole picture at full size, or an EJpegError.
 render::Bitmap DecodeFull(const unsigned char* data, std::size_t size, JpegInfo& info) {
   info = WalkMarkers(data, size, true).info;
@@ -140,8 +133,7 @@ bool ReadJpegInfo(const unsigned char* data, std::size_t size, JpegInfo& info, s
     return true;
   } catch (const EJpegError& e) {
     info = JpegInfo();
-    if (why) *why = e.what();
-    return false;
+    return Failed(e.what(), why);
   }
 }
 
@@ -164,8 +156,7 @@ bool DecodeJpeg(const unsigned char* data, std::size_t size, const JpegDecodeOpt
     return true;
   } catch (const EJpegError& e) {
     out = render::Bitmap();
-    if (why) *why = e.what();
-    return false;
+    return Failed(e.what(), why);
   } catch (const std::bad_alloc&) {
     out = render::Bitmap();
     return Failed("out of memory", why);

@@ -1,7 +1,7 @@
 #pragma once
 // A real window per shown top-level form (Win32), the framebuffer presented through GDI,
 // keyboard (virtual keys as Windows gives them) and mouse, cursors, the wall clock, the
-// screen's size, the system's regional formats and sound through PlaySoundA.
+// screen's size, the system's regional formats and sound through PlaySoundA and sndPlaySoundA.
 //
 //   Application->SetBackend(std::make_unique<Win32Backend>());
 //

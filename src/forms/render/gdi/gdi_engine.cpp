@@ -32,33 +32,6 @@ int ClampedHeight(int h, bool& clamped) {
   return static_cast<int>(v < 0 ? -mag : mag);
 }
 
-class StandInFace final : public FontFace {
- public:
-  explicit StandInFace(const FaceRequest& r) {
-    bool clamped = false;
-    const int h = ClampedHeight(r.height, clamped);
-    // Proportions of a typical sans cell: 1.117 em high, 0.905 em of it above the baseline.
-    em_ = h < 0 ? -h : h / 1.117;
-    m_.ascent = static_cast<int>(std::lround(em_ * 0.905));
-    m_.descent = (h > 0 && !clamped) ? std::max(0, h - m_.ascent) : static_cast<int>(std::lround(em_ * 0.212));
-    m_.underlineOffset = std::max(1, static_cast<int>(std::lround(em_ * 0.1)));
-    m_.underlineThickness = std::max(1, static_cast<int>(std::lround(em_ * 0.07)));
-    m_.strikeOffset = static_cast<int>(std::lround(em_ * 0.26));
-    m_.strikeThickness = m_.underlineThickness;
-  }
-  FontMetrics Metrics() const override { return m_; }
-  GlyphImage Glyph(char32_t cp) override {
-    GlyphImage g;
-    g.advance = static_cast<int>(std::lround(em_ * (cp == U' ' ? 0.28 : 0.56)));
-    return g;
-  }
-  bool CanDraw() const override { return false; }
-
- private:
-  double em_ = 11;
-  FontMetrics m_;
-};
-
 class GdiFace final : public FontFace {
  public:
   GdiFace(HDC dc, HFONT font, HGDIOBJ old) : dc_(dc), font_(font), old_(old) {
@@ -163,9 +136,5 @@ class GdiEngine final : public FontEngine {
 }  // namespace
 
 std::unique_ptr<FontEngine> MakePlatformFontEngine() { return std::make_unique<GdiEngine>(); }
-
-std::unique_ptr<FontFace> MakeStandInFace(const FaceRequest& request) {
-  return std::make_unique<StandInFace>(request);
-}
 
 }  // namespace kalmira::render
