@@ -18,6 +18,10 @@ bool ParseInt(const std::string& s, T& out) {
 }
 }  // namespace
 
+#ifndef _WIN32
+std::vector<std::string> ProgramArguments(int argc, char** argv) { return {argv + 1, argv + argc}; }
+#endif
+
 const char* Usage() {
   return "usage:\n"
          "  kalmira-host [--patient P] [--module PATH] [--history FILE] [--trace]\n"

@@ -55,7 +55,7 @@ int WriteProgress(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args = ProgramArguments(argc, argv);
   std::string error;
   auto options = ParseOptions(args, error);
   if (!options) {
