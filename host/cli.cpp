@@ -18,19 +18,27 @@ bool ParseInt(const std::string& s, T& out) {
 }
 }  // namespace
 
+#ifndef _WIN32
+std::vector<std::string> ProgramArguments(int argc, char** argv) { return {argv + 1, argv + argc}; }
+#endif
+
 const char* Usage() {
-  return "usage:\n"
+  return "użycie:\n"
          "  kalmira-host [--patient P] [--module PATH] [--history FILE] [--trace]\n"
-         "      the main window: settings, trainings, past results and progress\n"
+         "      okno główne: ustawienia, treningi, wcześniejsze wyniki i postępy\n"
          "  kalmira-host --headless --simulate P [--seed N] [--snapshots DIR] [--patient NAME]\n"
          "               [--module PATH] [--history FILE]\n"
-         "      one whole training on a virtual clock with a simulated patient who answers\n"
-         "      right with probability P (0..1); prints the results as one JSON line\n"
+         "      jeden cały trening na wirtualnym zegarze z symulowanym pacjentem, który odpowiada\n"
+         "      poprawnie z prawdopodobieństwem P (0..1); wyniki jako jeden wiersz JSON\n"
          "  kalmira-host history [--patient P] [--csv] [--history FILE]\n"
-         "      the stored trainings as a table, or CSV\n"
+         "      zapisane treningi jako tabela albo CSV\n"
          "  kalmira-host progress --patient P --png FILE [--size WxH] [--history FILE]\n"
-         "      a plot of the level reached and the share of right answers\n"
-         "The history is $XDG_DATA_HOME/kalmira/history.sqlite (else ~/.local/share/kalmira/).\n";
+         "      wykres osiągniętego poziomu i odsetka poprawnych odpowiedzi\n"
+#ifdef _WIN32
+         "Historia wyników: kalmira-history.jsonl obok programu.\n";
+#else
+         "Historia wyników: $XDG_DATA_HOME/kalmira/history.sqlite (inaczej ~/.local/share/kalmira/).\n";
+#endif
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -41,7 +49,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   else if (!args.empty() && args[0] == "progress") o.command = Command::Progress, i = 1;
   auto value = [&](const std::string& flag) -> std::optional<std::string> {
     if (i + 1 >= args.size()) {
-      error = flag + " needs a value.";
+      error = flag + " wymaga wartości.";
       return std::nullopt;
     }
     return args[++i];
@@ -72,7 +80,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (x == std::string::npos || !ParseInt(v->substr(0, x), o.pngWidth) ||
           !ParseInt(v->substr(x + 1), o.pngHeight) || o.pngWidth < 200 || o.pngHeight < 150 ||
           o.pngWidth > 8000 || o.pngHeight > 8000) {
-        error = "--size wants WIDTHxHEIGHT between 200x150 and 8000x8000, not \"" + *v + "\".";
+        error = "--size przyjmuje SZEROKOŚĆxWYSOKOŚĆ od 200x150 do 8000x8000, a nie \"" + *v + "\".";
         return std::nullopt;
       }
     } else if (a == "--headless") {
@@ -80,7 +88,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--simulate") {
       if (!(v = value(a))) return std::nullopt;
       if (!ParseDouble(*v, o.shareRight) || !(o.shareRight >= 0 && o.shareRight <= 1)) {
-        error = "--simulate wants the probability of a right answer, 0 to 1, not \"" + *v + "\".";
+        error = "--simulate przyjmuje prawdopodobieństwo poprawnej odpowiedzi od 0 do 1, a nie \"" + *v + "\".";
         return std::nullopt;
       }
       simulate = true;
@@ -88,7 +96,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!(v = value(a))) return std::nullopt;
       unsigned s = 0;
       if (!ParseInt(*v, s)) {
-        error = "--seed wants a whole number, not \"" + *v + "\".";
+        error = "--seed przyjmuje liczbę całkowitą, a nie \"" + *v + "\".";
         return std::nullopt;
       }
       o.seed = s;
@@ -98,31 +106,31 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--trace") {
       o.trace = true;
     } else {
-      error = "unknown argument \"" + a + "\".";
+      error = "nieznany argument \"" + a + "\".";
       return std::nullopt;
     }
   }
   if (o.command == Command::Window && (headless || simulate)) {
     if (!(headless && simulate)) {
-      error = headless ? "--headless needs --simulate P." : "--simulate runs only with --headless.";
+      error = headless ? "--headless wymaga --simulate P." : "--simulate działa tylko z --headless.";
       return std::nullopt;
     }
     o.command = Command::Simulate;
     if (o.patient.empty()) o.patient = "simulated";
   } else if (headless || simulate) {
-    error = "--headless and --simulate do not go with this command.";
+    error = "--headless i --simulate nie pasują do tego polecenia.";
     return std::nullopt;
   }
   if (o.command == Command::Progress && (o.patient.empty() || o.pngPath.empty())) {
-    error = "progress needs --patient P and --png FILE.";
+    error = "progress wymaga --patient P i --png FILE.";
     return std::nullopt;
   }
   if (o.command != Command::Progress && !o.pngPath.empty()) {
-    error = "--png goes with the progress command.";
+    error = "--png pasuje tylko do polecenia progress.";
     return std::nullopt;
   }
   if (o.command != Command::Simulate && (o.seed || !o.snapshotsDir.empty())) {
-    error = "--seed and --snapshots go with --headless --simulate.";
+    error = "--seed i --snapshots pasują tylko do --headless --simulate.";
     return std::nullopt;
   }
   return o;

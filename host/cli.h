@@ -25,5 +25,7 @@ struct Options {
 // Parses argv[1..]; on a mistake returns nullopt and sets `error` to one sentence.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 const char* Usage();
+// argv[1..] as UTF-8 texts.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
 
 }  // namespace kalmira::host

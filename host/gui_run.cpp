@@ -93,6 +93,9 @@ int RunWindow(const Options& options, const std::string& historyPath) {
   if (!history.Ok()) {
     problems = history.Message() + " Treningi można prowadzić, ale ich wyniki nie zostaną w niej zapisane.";
     std::cerr << "kalmira-host: " << problems << "\n";
+  } else if (!history.Message().empty()) {
+    problems = history.Message();  // earlier results it could not read back
+    std::cerr << "kalmira-host: " << problems << "\n";
   }
 
   auto* window = new THostWindow(&app);

@@ -72,7 +72,8 @@ class History {
   const std::string& Path() const { return path_; }
   bool Ok() const { return db_ != nullptr; }
   HistoryFault Fault() const { return fault_; }
-  // One sentence naming the file and what is wrong ("" when nothing is).
+  // One sentence naming the file and what is wrong ("" when nothing is). While Ok() it may
+  // still carry a notice about earlier results that could not be read back.
   const std::string& Message() const { return message_; }
 
   // Stores one training and commits; returns its id, or 0 (Fault/Message say why; what
@@ -91,6 +92,9 @@ class History {
   bool FailSql(int rc, const std::string& doing);
   bool Prepare();
   bool CreateSchema();
+#ifdef _WIN32
+  void Load();  // the JSON-lines file's earlier trainings
+#endif
   std::string path_;
   sqlite3* db_ = nullptr;
   HistoryFault fault_ = HistoryFault::None;

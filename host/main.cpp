@@ -23,6 +23,7 @@ int ShowHistory(const Options& o) {
     std::cerr << "kalmira-host: " << h.Message() << "\n";
     return h.Fault() == HistoryFault::CannotOpen ? 1 : 2;
   }
+  if (!h.Message().empty()) std::cerr << "kalmira-host: " << h.Message() << "\n";
   auto trainings = h.Trainings(o.patient);
   if (o.csv) {
     std::cout << HistoryCsv(trainings);
@@ -40,6 +41,7 @@ int WriteProgress(const Options& o) {
     std::cerr << "kalmira-host: " << h.Message() << "\n";
     return 2;
   }
+  if (!h.Message().empty()) std::cerr << "kalmira-host: " << h.Message() << "\n";
   auto trainings = h.Trainings(o.patient);
   if (trainings.empty()) std::cerr << "kalmira-host: brak zapisanych treningów pacjenta " << o.patient << "; wykres jest pusty.\n";
   if (!SaveProgressPng(ProgressFigures(trainings), ProgressTitle(o.patient), o.pngWidth, o.pngHeight, o.pngPath)) {
@@ -53,7 +55,7 @@ int WriteProgress(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args = ProgramArguments(argc, argv);
   std::string error;
   auto options = ParseOptions(args, error);
   if (!options) {

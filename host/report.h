@@ -3,6 +3,7 @@
 // line per training, and the figures of the progress plot.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/history.h"
@@ -22,6 +23,9 @@ std::string HistoryTable(const std::vector<TrainingRecord>& trainings, bool with
 std::string HistoryCsv(const std::vector<TrainingRecord>& trainings);
 // Every field of one training as a JSON object on one line.
 std::string TrainingJson(const TrainingRecord& t);
+// The training back out of such a line (its id is left 0); nullopt and a short reason in
+// Polish in `why` when the line is not one.
+std::optional<TrainingRecord> ParseTrainingJson(std::string_view line, std::string& why);
 
 // One training on the progress plot.
 struct ProgressPoint {

@@ -102,6 +102,7 @@ int RunSimulation(const Options& options, const std::string& historyPath) {
   {
     History history(historyPath);
     if (!history.Ok()) std::cerr << "kalmira-host: " << history.Message() << " Trening odbędzie się bez zapisu.\n";
+    else if (!history.Message().empty()) std::cerr << "kalmira-host: " << history.Message() << "\n";
     ResultsKeeper keeper(&history);
     keeper.SetPatient(options.patient);
 

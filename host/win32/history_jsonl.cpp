@@ -1,10 +1,12 @@
 // The results history of the Windows build, which has no SQLite: every training is
 // appended at once, as one JSON line, to a text file (kalmira-history.jsonl beside the
-// program unless --history names another), so nothing received is lost. What was
-// stored during this run is listed; earlier runs' lines stay in the file for the
-// therapist's other tools.
+// program unless --history names another), so nothing received is lost. The lines
+// already there are read back when the file is opened; one that cannot be read is
+// skipped (and reported once) but stays in the file as it was.
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,39 @@ History::History(std::string path, Mode mode, int) : path_(std::move(path)) {
     return;
   }
   db_ = new sqlite3;
+  Load();
+}
+
+void History::Load() {
+  std::vector<unsigned char> bytes;
+  if (!ReadWholeFile(ModulePath(path_), bytes)) {
+    message_ = "Historia wyników " + path_ + ": nie można odczytać wcześniejszych treningów.";
+    return;
+  }
+  const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  int skipped = 0, lineNo = 0, firstBad = 0;
+  std::string firstWhy;
+  for (std::size_t pos = 0; pos < all.size();) {
+    std::size_t nl = all.find('\n', pos);
+    if (nl == std::string_view::npos) nl = all.size();
+    std::string_view line = all.substr(pos, nl - pos);
+    pos = nl + 1;
+    ++lineNo;
+    if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
+    std::string why;
+    std::optional<TrainingRecord> t = ParseTrainingJson(line, why);
+    if (!t) {
+      if (skipped++ == 0) firstBad = lineNo, firstWhy = why;
+      continue;
+    }
+    t->id = static_cast<std::int64_t>(db_->stored.size()) + 1;
+    PatientNumber(t->patient);
+    db_->stored.push_back(std::move(*t));
+  }
+  if (skipped)
+    message_ = "Historia wyników " + path_ + ": pominięte wiersze, których nie da się odczytać: " +
+               std::to_string(skipped) + " (pierwszy: wiersz " + std::to_string(firstBad) + ", " + firstWhy +
+               "); pozostają w pliku bez zmian.";
 }
 
 History::~History() { delete db_; }
@@ -59,8 +94,8 @@ std::int64_t History::Store(const TrainingRecord& record) {
   }
   PatientNumber(t.patient);
   db_->stored.push_back(t);
+  if (fault_ == HistoryFault::WriteFailed) message_.clear();
   fault_ = HistoryFault::None;
-  message_.clear();
   return t.id;
 }
 

@@ -49,17 +49,17 @@ TEST(Cli, MistakesAreNamed) {
     std::vector<std::string> args;
     const char* says;
   } cases[] = {
-      {{"--headless"}, "--headless needs --simulate"},
-      {{"--simulate", "0.5"}, "only with --headless"},
-      {{"--headless", "--simulate", "1.5"}, "0 to 1"},
-      {{"--headless", "--simulate", "abc"}, "0 to 1"},
-      {{"--headless", "--simulate", "0.5", "--seed", "-3"}, "whole number"},
+      {{"--headless"}, "--headless wymaga --simulate"},
+      {{"--simulate", "0.5"}, "tylko z --headless"},
+      {{"--headless", "--simulate", "1.5"}, "od 0 do 1"},
+      {{"--headless", "--simulate", "abc"}, "od 0 do 1"},
+      {{"--headless", "--simulate", "0.5", "--seed", "-3"}, "liczbę całkowitą"},
       {{"progress", "--patient", "P"}, "--png FILE"},
       {{"progress", "--patient", "P", "--png", "x.png", "--size", "10x10"}, "--size"},
-      {{"history", "--png", "x.png"}, "progress command"},
+      {{"history", "--png", "x.png"}, "polecenia progress"},
       {{"history", "--seed", "1"}, "--seed"},
-      {{"--history"}, "needs a value"},
-      {{"--bogus"}, "unknown argument \"--bogus\""},
+      {{"--history"}, "wymaga wartości"},
+      {{"--bogus"}, "nieznany argument \"--bogus\""},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -1,5 +1,8 @@
 #include "host/report.h"
 
+#include <cmath>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "forms/render/png.h"
@@ -65,6 +68,58 @@ TEST(Report, JsonLineCarriesEveryField) {
                            "\"AvgReaction\":4.25", "\"Percent\":99", "\"UsrBreak\":1", "\"HostValue2\":8",
                            "\"material\":\"przymiotniki-rzeczowniki\"", "\"start\":\"2026-12-08 09:30:00\""})
     EXPECT_NE(j.find(part), std::string::npos) << part << " in " << j;
+}
+
+// The JSON-lines history reads its lines back: every field survives, and a line that is not
+// a whole training is refused with a reason.
+TEST(Report, JsonLineReadsBackIntoTheSameTraining) {
+  TrainingRecord t = ThreeTrainings()[2];
+  t.patient = "Zofia \"Ł.\"\n\\ 😀";
+  t.props = "KalmiraLNazwa=\xB9\xEA; KalmiraRBPrzymiotnikiRzeczowniki=1; ";  // "ąę" in Windows-1250
+  t.script = "skrypt\t1";
+  t.hostValue1 = -2147483647 - 1;
+  t.score = 0.1f;
+  std::string why;
+  std::optional<TrainingRecord> back = ParseTrainingJson(TrainingJson(t), why);
+  ASSERT_TRUE(back) << why;
+  t.id = 0;
+  EXPECT_EQ(*back, t);
+
+  t.workTime = std::numeric_limits<double>::infinity();  // written as null
+  back = ParseTrainingJson(TrainingJson(t), why);
+  ASSERT_TRUE(back) << why;
+  EXPECT_TRUE(std::isnan(back->workTime));
+}
+
+TEST(Report, BrokenJsonLinesAreRefused) {
+  const std::string good = TrainingJson(ThreeTrainings()[0]);
+  auto with = [&](const std::string& from, const std::string& to) {
+    std::string s = good;
+    s.replace(s.find(from), from.size(), to);
+    return s;
+  };
+  const struct {
+    std::string line;
+    const char* why;
+  } cases[] = {
+      {good.substr(0, good.size() / 2), "JSON"},              // cut off by a crash
+      {good + "}", "JSON"},                                   // text after the object
+      {"[1, 2]", "JSON"},
+      {with("\"Correct\":6", "\"Correct\":[6]"), "JSON"},     // nested
+      {with("\"Correct\":6", "\"Correct\":6,\"Correct\":7"), "JSON"},  // a key twice
+      {with("\"patient\":\"Anna\"", "\"patient\":\"An\\qna\""), "JSON"},  // bad escape
+      {with("\"Correct\":6,", ""), "brak pola Correct"},
+      {with("\"Correct\":6", "\"Correct\":\"6\""), "Correct ma złą wartość"},
+      {with("\"Correct\":6", "\"Correct\":6.5"), "Correct ma złą wartość"},
+      {with("\"Correct\":6", "\"Correct\":2147483648"), "Correct ma złą wartość"},
+      {with("\"UsrBreak\":0", "\"UsrBreak\":256"), "UsrBreak ma złą wartość"},
+      {with("\"WorkTime\":", "\"WorkTime\":1e999,\"x\":"), "JSON"},
+  };
+  for (const auto& c : cases) {
+    std::string why;
+    EXPECT_FALSE(ParseTrainingJson(c.line, why)) << c.line;
+    EXPECT_NE(why.find(c.why), std::string::npos) << why << " for " << c.line;
+  }
 }
 
 TEST(Report, MaterialIsReadFromTheSettingsText) {

@@ -6,13 +6,24 @@ runner=$1 host=$2 work=$3
 rm -rf "$work" && mkdir -p "$work"
 # Wine's drive Z: is the root of this system.
 history="Z:${work//\//\\}\\history.jsonl"
-out=$("$runner" "$host" --headless --simulate 1 --patient Ola --history "$history")
+# A name with Polish letters arrives whole, not in the system's ANSI code page.
+out=$("$runner" "$host" --headless --simulate 1 --patient "Ola Łącka" --history "$history")
 line=$(grep '^{' <<<"$out" | tail -n 1)
-grep -q '"patient":"Ola"' <<<"$line" || { echo "no record for the patient: $out"; exit 1; }
+grep -q '"patient":"Ola Łącka"' <<<"$line" || { echo "no record for the patient: $out"; exit 1; }
 total=$(sed -n 's/.*"Total":\([0-9]*\).*/\1/p' <<<"$line")
 correct=$(sed -n 's/.*"Correct":\([0-9]*\).*/\1/p' <<<"$line")
 [ "${total:-0}" -gt 0 ] && [ "$total" = "$correct" ] || { echo "every answer right expected: $line"; exit 1; }
 # The history holds the same training.
 [ "$(wc -l <"$work/history.jsonl")" -eq 1 ] || { echo "history: $(cat "$work/history.jsonl")"; exit 1; }
 grep -q "\"Total\":$total," "$work/history.jsonl" || { echo "history differs: $(cat "$work/history.jsonl")"; exit 1; }
-echo "1 training of $total tasks, printed and kept"
+# A later run reads the earlier lines back: a line broken by a crash is skipped with one
+# message and left in the file, the next training follows the first.
+printf '{"id":7,"patient":"Ol' >>"$work/history.jsonl"
+printf '\r\n' >>"$work/history.jsonl"
+out=$("$runner" "$host" --headless --simulate 1 --patient "Ola Łącka" --history "$history" 2>"$work/stderr.txt")
+grep -q '"id":2,' <<<"$(grep '^{' <<<"$out" | tail -n 1)" || { echo "second training not numbered after the first: $out"; exit 1; }
+[ "$(grep -c 'wiersz 2' "$work/stderr.txt")" -eq 1 ] || { echo "broken line not reported once: $(cat "$work/stderr.txt")"; exit 1; }
+[ "$(wc -l <"$work/history.jsonl")" -eq 3 ] || { echo "history: $(cat "$work/history.jsonl")"; exit 1; }
+csv=$("$runner" "$host" history --csv --history "$history" 2>/dev/null)
+[ "$(grep -c ',Ola Łącka,' <<<"$csv")" -eq 2 ] || { echo "history lists: $csv"; exit 1; }
+echo "1 training of $total tasks, printed and kept; read back by the next run"
