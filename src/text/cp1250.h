@@ -23,6 +23,8 @@ unsigned char ToUpper(unsigned char b);
 std::string ToUtf8(std::string_view cp1250);
 std::u32string ToUtf32(std::string_view cp1250);
 std::string FromUtf8(std::string_view utf8);
+// Appends one code point as UTF-8.
+void AppendUtf8(std::string& out, char32_t cp);
 
 namespace detail {
 // U+0080..U+00FF of the table, shared with the compile-time literal below.
