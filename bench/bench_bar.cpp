@@ -8,6 +8,7 @@
 #include "forms/backend/headless/test_driver.h"
 #include "forms/forms.h"
 #include "platform/exe_folder.h"
+#include "screen/bar_dress.h"
 #include "screen/control_panel.h"
 
 using namespace kalmira;
@@ -28,18 +29,7 @@ struct Bar1080 {
     bar = new ControlPanel(form, ExeFolder() + "\\qel_Kalmira.dat");
     bar->SetParent(form);
     bar->SetBounds(0, 1080 - 135, 1920, 135);
-    bar->SetInfoMode(2);
-    bar->SetLayout(11, true, true, 60, true, true);
-    bar->SetInfoText(1, "Kalmira");
-    bar->SetCaptionColors(clRed);
-    bar->SetButtonsColor(clWhite);
-    bar->SetFrameWidths(3);
-    bar->SetInfoText(2, "00:05:12");
-    bar->SetInfoText(3, "00:24:48");
-    bar->SetInfoText(4, "3");
-    bar->SetInfoText(5, "7");
-    bar->SetInfoText(6, "2");
-    bar->SetInfoText(7, "3");
+    bartest::DressAsTheExerciseWindow(*bar, 11, 2);
     form->Show();
     form->RenderFull();  // glyphs and scaled bitmaps cached
   }

@@ -1,6 +1,7 @@
 // The control bar as the exercise window sets it up, against reference images.
 #include <string>
 
+#include "bar_dress.h"
 #include "bar_fixture.h"
 #include "support/golden.h"
 
@@ -18,18 +19,7 @@ class BarLooks : public BarTest, public ::testing::WithParamInterface<Look> {};
 TEST_P(BarLooks, AsTheWindowSetsItUp) {
   const Look& look = GetParam();
   ControlPanel* bar = MakeBar(1024, 96, WriteBarData(tmp));
-  bar->SetInfoMode(look.infoMode);
-  bar->SetLayout(look.type, true, true, 60, true, true);
-  bar->SetInfoText(1, "Kalmira");
-  bar->SetCaptionColors(clRed);
-  bar->SetButtonsColor(clWhite);
-  bar->SetFrameWidths(3);
-  bar->SetInfoText(2, "00:05:12");
-  bar->SetInfoText(3, "00:24:48");
-  bar->SetInfoText(4, "3");
-  bar->SetInfoText(5, "7");
-  bar->SetInfoText(6, "2");
-  bar->SetInfoText(7, "3");
+  DressAsTheExerciseWindow(*bar, look.type, look.infoMode);
   bar->SetClockFraction(40.0f / 60);
   if (look.banner >= 0) bar->ShowBanner(look.banner);
   form->Show();
