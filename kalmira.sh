@@ -15,6 +15,8 @@ PACKAGES=(
   fonts-liberation2 espeak-ng sox xvfb xdotool
   libsqlite3-dev imagemagick
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686 googletest wine wine32
+  openbox x11-utils postgresql libpq-dev libcairo2-dev libxlsxwriter-dev
+  nsis zip unzip poppler-utils python3-openpyxl
 )
 
 log() { printf '\n== %s\n' "$*"; }
