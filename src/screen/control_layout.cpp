@@ -1,6 +1,8 @@
 // The fifteen layouts of the control bar: icons, buttons and their caption fitting, and the
-// information panel. Every layout is computed in whole pixels from the bar's current size;
-// products are taken in extended precision and truncated only where marked.
+// information panel. Every layout is computed in whole pixels from the bar's current size.
+// Products with the margin factor are taken in extended precision and truncated only where
+// marked; products with a decimal constant (0.42, 0.01, ...) are taken exactly, as integer
+// ratios, since the nearest binary value of 0.42 makes 100 x 0.42 truncate to 41.
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -20,6 +22,14 @@ int Trunc(Real v) {
   if (v <= static_cast<Real>(INT_MIN)) return INT_MIN;
   return static_cast<int>(v);
 }
+
+// v x num / den exactly, truncated toward zero.
+int TruncRatio(long long v, long long num, long long den) {
+  const long long r = v * num / den;
+  return r > INT_MAX ? INT_MAX : r < INT_MIN ? INT_MIN : static_cast<int>(r);
+}
+// v x num / den as the real value nearest to it, for sums that go on with the margin factor.
+Real Ratio(long long v, long long num, long long den) { return static_cast<Real>(v * num) / den; }
 
 // A caption that still fits at this size stops growing anyway: the loop must end even for
 // a font whose measure never grows.
@@ -190,14 +200,14 @@ void ControlPanel::SetLayout(int type, bool withLoudspeaker, bool withClock, int
   std::vector<ControlButton*> fit;
   int heightBound = 0, widthBound = 0;
   // The narrowest fitted button bounds the caption width of the right-block types.
-  auto blockWidthBound = [](int narrowest) { return Trunc(narrowest * Real(0.8)); };
+  auto blockWidthBound = [](int narrowest) { return TruncRatio(narrowest, 8, 10); };
 
   switch (type) {
     case 0:
     case 5: {
       const auto [a, b, c] = answerButtons(type == 0);
-      const int wB = Trunc(Zw2 * Real(0.5) - Zw2 * g * Real(0.5));
-      const int K = type == 0 ? Trunc(Zh * Real(0.5) - g * H) : Trunc((Zh / 2) - g * H);
+      const int wB = Trunc(Ratio(Zw2, 1, 2) - Zw2 * g * Real(0.5));
+      const int K = type == 0 ? Trunc(Ratio(Zh, 1, 2) - g * H) : Trunc((Zh / 2) - g * H);
       fit = {a, b, c};
       FitCaptions(fit, blockWidthBound(std::min(wB, Zw2)), K);
       Place(a, L0, T0, wB, K);
@@ -208,7 +218,7 @@ void ControlPanel::SetLayout(int type, bool withLoudspeaker, bool withClock, int
     case 1:
     case 6: {
       const auto [a, b, c] = answerButtons(type == 1);
-      const int wB = Trunc(Zw * Real(0.5) - Zw * g * Real(0.5));
+      const int wB = Trunc(Ratio(Zw, 1, 2) - Zw * g * Real(0.5));
       const int Zh2 = B0 - G.T2;
       const int K = Trunc((Zh2 / 2) - Zh2 * g);
       fit = {a, b, c};
@@ -238,8 +248,8 @@ void ControlPanel::SetLayout(int type, bool withLoudspeaker, bool withClock, int
     case 4: {
       ControlButton* dalej = make(sDalej, kCaptionDalej);
       ControlButton* minal = make(sMinalCzas, kCaptionMinalCzas);
-      const int wB = Trunc(Zw2 * Real(0.45) - Zw2 * g * Real(0.3));
-      const int K = Trunc(Zh * Real(0.8) - g * H);
+      const int wB = Trunc(Ratio(Zw2, 45, 100) - Zw2 * g * 3 / 10);
+      const int K = Trunc(Ratio(Zh, 8, 10) - g * H);
       fit = {dalej, minal};
       FitCaptions(fit, blockWidthBound(wB), K);
       dalej->DrawingFont().SetSize(minal->DrawingFont().Size());
@@ -253,8 +263,8 @@ void ControlPanel::SetLayout(int type, bool withLoudspeaker, bool withClock, int
       ControlButton* zle = make(sZle, kCaptionZle);
       ControlButton* minal = make(sMinalCzas, kCaptionMinalCzas);
       ControlButton* next = type == 8 && withLoudspeaker ? make(sNext, kCaptionNextLong) : nullptr;
-      const int wB = Trunc(Zw2 * Real(0.3) - Zw2 * g * Real(0.3));
-      const int K = Trunc(Zh * Real(0.8) - g * H);
+      const int wB = Trunc(Ratio(Zw2, 3, 10) - Zw2 * g * 3 / 10);
+      const int K = Trunc(Ratio(Zh, 8, 10) - g * H);
       const int top = B0 - K;
       fit = {dobrze, zle, minal};
       if (next) fit.push_back(next);
@@ -269,7 +279,7 @@ void ControlPanel::SetLayout(int type, bool withLoudspeaker, bool withClock, int
     case 9: {
       ControlButton* dalej = make(sDalej, kCaptionDalej);
       ControlButton* next = withLoudspeaker ? make(sNext, kCaptionNextLong) : nullptr;
-      const int K = Trunc(Zh * Real(0.7) - g * H);
+      const int K = Trunc(Ratio(Zh, 7, 10) - g * H);
       fit = {dalej};
       if (next) fit.push_back(next);
       FitCaptions(fit, blockWidthBound(Zw2), K);
@@ -288,10 +298,10 @@ void ControlPanel::SetLayout(int type, bool withLoudspeaker, bool withClock, int
       fit = {dalej};
       if (other) fit.push_back(other);
       widthBound = W / 8;
-      heightBound = Trunc(H * Real(0.42));
+      heightBound = TruncRatio(H, 42, 100);
       FitCaptions(fit, widthBound, heightBound);
       Place(dalej, x, t, w7, h);
-      Place(other, Trunc(x - w7 - W * Real(0.01)), t, w7, h);
+      Place(other, TruncRatio(100LL * (x - w7) - W, 1, 100), t, w7, h);
       break;
     }
     case 10:
@@ -309,9 +319,9 @@ void ControlPanel::SetLayout(int type, bool withLoudspeaker, bool withClock, int
         if (type == 13 && withLoudspeaker) next = make(sNext, kCaptionNext);
       }
       const int w7 = W / 7, x = W / 2 - w7 / 2, t = H / 16;
-      const int K = Trunc(H * Real(0.42));
+      const int K = TruncRatio(H, 42, 100);
       const int w8 = W / 8;
-      const int x2 = Trunc(W * Real(0.01) + x + w7);
+      const int x2 = TruncRatio(W + 100LL * (x + w7), 1, 100);
       const int t2 = H / 8 + K;
       fit = {upper, lower, tall};
       if (next) fit.push_back(next);
@@ -319,7 +329,7 @@ void ControlPanel::SetLayout(int type, bool withLoudspeaker, bool withClock, int
       Place(tall, x, t, w7, t2 + K - t);
       Place(upper, x2, t, w8, K);
       Place(lower, x2, t2, w8, K);
-      Place(next, Trunc(x - w7 - W * Real(0.01)), t, w7, t2 + K - t);
+      Place(next, TruncRatio(100LL * (x - w7) - W, 1, 100), t, w7, t2 + K - t);
       break;
     }
     default:

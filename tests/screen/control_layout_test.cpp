@@ -145,5 +145,36 @@ TEST_F(BarTest, ZoneBelowTenIsRaisedAndAnUnknownTypeLeavesTheBarEmpty) {
   delete bar;
 }
 
+// The decimal constants of the centred types are taken exactly: the nearest binary 0.42
+// makes 100 x 0.42 truncate to 41, and the nearest binary 0.01 makes 800 x 0.01 a hair
+// above 8.
+TEST_F(BarTest, DecimalConstantsAreTakenExactly) {
+  struct Centred {
+    int width, height;
+    Box minal, dobrze, zle;
+  } const centred[] = {
+      {1280, 100, {549, 6, 182, 90}, {743, 6, 160, 42}, {743, 54, 160, 42}},
+      {1600, 200, {686, 12, 228, 181}, {930, 12, 200, 84}, {930, 109, 200, 84}},
+  };
+  for (const Centred& c : centred) {
+    SCOPED_TRACE(::testing::Message() << "type 11 at " << c.width << " x " << c.height);
+    ControlPanel* bar = MakeBar(c.width, c.height, MissingData());
+    bar->SetInfoMode(0);
+    bar->SetLayout(11, true, true, 60, true, true);
+    const auto children = Children(*bar);
+    EXPECT_EQ(children.at("PMinalCzas"), c.minal);
+    EXPECT_EQ(children.at("PDobrze"), c.dobrze);
+    EXPECT_EQ(children.at("PZle"), c.zle);
+    delete bar;
+  }
+  for (const auto& [width, left] : {std::pair{800, 221}, {1000, 277}, {1600, 442}}) {
+    ControlPanel* bar = MakeBar(width, 96, MissingData());
+    bar->SetInfoMode(0);
+    bar->SetLayout(14, true, true, 60, true, true);
+    EXPECT_EQ(bar->Button(ControlPanel::sMinalCzas)->Left(), left) << "type 14 at width " << width;
+    delete bar;
+  }
+}
+
 }  // namespace
 }  // namespace kalmira::bartest
