@@ -165,12 +165,22 @@ History::History(std::string path, Mode mode, int busyMs) : path_(std::move(path
       return;
     }
   }
-  if (std::error_code ec; fs::is_directory(path_, ec)) {
+  std::error_code ec;
+  const fs::file_type type = fs::status(path_, ec).type();
+  if (type == fs::file_type::directory) {
     Fail(HistoryFault::CannotOpen, "to jest folder, a nie plik");
+    return;
+  }
+  // A pipe would block the first read forever, a device is no history.
+  if (type != fs::file_type::regular && type != fs::file_type::not_found) {
+    Fail(HistoryFault::CannotOpen, "to nie jest zwykły plik (tylko plik może być historią wyników)");
     return;
   }
   int flags = (mode == Mode::ReadWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY) |
               SQLITE_OPEN_NOMUTEX;
+  // A host killed inside its transaction leaves a journal that the next reader has to roll
+  // back, which takes write access; the file is still only read (and never created).
+  if (mode == Mode::ReadOnly && fs::exists(path_ + "-journal", ec)) flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
   int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
     FailSql(rc, "otwierania");
@@ -301,6 +311,7 @@ std::int32_t History::PatientNumber(const std::string& patient) {
   const std::string folded = FoldPatientName(patient);
   if (folded.empty()) return 0;
   if (std::int64_t id = FindPatient(folded)) return static_cast<std::int32_t>(id);
+  if (mode_ != Mode::ReadWrite) return 0;  // a reader may hold a writable connection for recovery only
   Statement ins(db_, "INSERT INTO patients(folded, name) VALUES (?1, ?2)");
   ins.BindText(1, folded);
   ins.BindText(2, TidyPatientName(patient));
@@ -316,7 +327,7 @@ std::string History::PatientName(const std::string& patient) {
 }
 
 RenameOutcome History::RenamePatient(const std::string& from, const std::string& to, bool mergeAllowed) {
-  if (!db_) return RenameOutcome::Failed;
+  if (!db_ || mode_ != Mode::ReadWrite) return RenameOutcome::Failed;
   const std::string name = TidyPatientName(to), folded = FoldPatientName(to);
   if (folded.empty()) return RenameOutcome::EmptyName;
   if (!Exec("BEGIN IMMEDIATE")) {
@@ -357,7 +368,7 @@ RenameOutcome History::RenamePatient(const std::string& from, const std::string&
 }
 
 bool History::DeleteTraining(std::int64_t id) {
-  if (!db_) return false;
+  if (!db_ || mode_ != Mode::ReadWrite) return false;
   Statement s(db_,
               "UPDATE training SET deleted_at = strftime('%Y-%m-%dT%H:%M:%SZ', 'now')"
               " WHERE id = ?1 AND deleted_at IS NULL");
@@ -366,14 +377,14 @@ bool History::DeleteTraining(std::int64_t id) {
 }
 
 bool History::UndeleteTraining(std::int64_t id) {
-  if (!db_) return false;
+  if (!db_ || mode_ != Mode::ReadWrite) return false;
   Statement s(db_, "UPDATE training SET deleted_at = NULL WHERE id = ?1 AND deleted_at IS NOT NULL");
   s.Bind(1, id);
   return s.Step() == SQLITE_DONE && sqlite3_changes(db_) == 1;
 }
 
 std::int64_t History::Store(const TrainingRecord& r) {
-  if (!db_) return 0;
+  if (!db_ || mode_ != Mode::ReadWrite) return 0;
   int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     fault_ = HistoryFault::WriteFailed;
