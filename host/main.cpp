@@ -28,7 +28,7 @@ int ShowHistory(const Options& o) {
   if (o.csv) {
     std::cout << HistoryCsv(trainings);
   } else if (trainings.empty()) {
-    std::cout << (o.patient.empty() ? "Brak zapisanych treningów.\n" : "Brak zapisanych treningów pacjenta " + o.patient + ".\n");
+    std::cout << (o.patient.empty() ? "Brak zapisanych treningów.\n" : "Brak zapisanych treningów pacjenta " + VisibleText(o.patient) + ".\n");
   } else {
     std::cout << HistoryTable(trainings, o.patient.empty());
   }
@@ -43,7 +43,7 @@ int WriteProgress(const Options& o) {
   }
   if (!h.Message().empty()) std::cerr << "kalmira-host: " << h.Message() << "\n";
   auto trainings = h.Trainings(o.patient);
-  if (trainings.empty()) std::cerr << "kalmira-host: brak zapisanych treningów pacjenta " << o.patient << "; wykres jest pusty.\n";
+  if (trainings.empty()) std::cerr << "kalmira-host: brak zapisanych treningów pacjenta " << VisibleText(o.patient) << "; wykres jest pusty.\n";
   if (!SaveProgressPng(ProgressFigures(trainings), ProgressTitle(o.patient), o.pngWidth, o.pngHeight, o.pngPath)) {
     std::cerr << "kalmira-host: nie można zapisać " << o.pngPath << ".\n";
     return 2;
