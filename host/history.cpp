@@ -120,12 +120,22 @@ History::History(std::string path, Mode mode, int busyMs) : path_(std::move(path
       return;
     }
   }
-  if (std::error_code ec; fs::is_directory(path_, ec)) {
+  std::error_code ec;
+  const fs::file_type type = fs::status(path_, ec).type();
+  if (type == fs::file_type::directory) {
     Fail(HistoryFault::CannotOpen, "to jest folder, a nie plik");
+    return;
+  }
+  // A pipe would block the first read forever, a device is no history.
+  if (type != fs::file_type::regular && type != fs::file_type::not_found) {
+    Fail(HistoryFault::CannotOpen, "to nie jest zwykły plik (tylko plik może być historią wyników)");
     return;
   }
   int flags = (mode == Mode::ReadWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY) |
               SQLITE_OPEN_NOMUTEX;
+  // A host killed inside its transaction leaves a journal that the next reader has to roll
+  // back, which takes write access; the file is still only read (and never created).
+  if (mode == Mode::ReadOnly && fs::exists(path_ + "-journal", ec)) flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
   int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
     FailSql(rc, "otwierania");
@@ -225,6 +235,7 @@ std::int32_t History::PatientNumber(const std::string& patient) {
     s.BindText(1, patient);
     if (s.Step() == SQLITE_ROW) return static_cast<std::int32_t>(s.Int(0));
   }
+  if (mode_ != Mode::ReadWrite) return 0;  // a reader may hold a writable connection for recovery only
   Statement ins(db_, "INSERT INTO patient(name) VALUES (?1)");
   ins.BindText(1, patient);
   if (ins.Step() != SQLITE_DONE) return 0;
@@ -232,7 +243,7 @@ std::int32_t History::PatientNumber(const std::string& patient) {
 }
 
 std::int64_t History::Store(const TrainingRecord& r) {
-  if (!db_) return 0;
+  if (!db_ || mode_ != Mode::ReadWrite) return 0;
   int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     fault_ = HistoryFault::WriteFailed;

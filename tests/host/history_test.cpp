@@ -291,5 +291,32 @@ TEST(History, HostsStartingTogetherOnANewFileAllStore) {
   }
 }
 
+
+// A host killed inside a store leaves a hot journal: the next reader rolls it back and reads
+// what was committed, and the file is a good history again.
+TEST(History, AReaderRecoversTheJournalOfAHostKilledInsideItsTransaction) {
+  ScratchFolder dir;
+  const std::string file = dir / "h.sqlite";
+  {
+    History h(file);
+    ASSERT_NE(h.Store(CopyResults(Results(1, 3, 4, 1, 2), "Ewa")), 0);
+    ASSERT_NE(h.Store(CopyResults(Results(2, 4, 4, 2, 3), "Ewa")), 0);
+  }
+  const auto committedSize = std::filesystem::file_size(file);
+  ASSERT_TRUE(testing::KillAWriterInsideItsTransaction(file));
+  ASSERT_GT(std::filesystem::file_size(file), committedSize) << "the killed writer changed the file itself";
+
+  History r(file, History::Mode::ReadOnly);
+  ASSERT_TRUE(r.Ok()) << r.Message();
+  auto all = r.Trainings();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[1].hostValue2, 2);
+  EXPECT_EQ(r.Patients(), std::vector<std::string>{"Ewa"});
+  EXPECT_FALSE(std::filesystem::exists(file + "-journal"));
+  History w(file);
+  ASSERT_TRUE(w.Ok()) << w.Message();
+  EXPECT_NE(w.Store(CopyResults(Results(3, 4, 4, 3, 4), "Ewa")), 0);
+}
+
 }  // namespace
 }  // namespace kalmira::host
