@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "host/report.h"
+
 namespace kalmira::host {
 
 namespace {
@@ -75,6 +77,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.historyPath = *v;
     } else if (a == "--patient") {
       if (!(v = value(a))) return std::nullopt;
+      // The name is stored and printed as UTF-8: bytes of another encoding would be kept as
+      // they came and spoil the JSON line and the history.
+      if (!IsValidUtf8(*v)) {
+        error = "--patient: nazwa pacjenta \"" + VisibleText(*v) +
+                "\" nie jest poprawnym tekstem UTF-8 (może terminal używa innego kodowania znaków?).";
+        return std::nullopt;
+      }
       o.patient = *v;
     } else if (a == "--csv") {
       o.csv = true;

@@ -72,7 +72,7 @@ int ShowHistory(const Options& o) {
   if (o.csv) {
     std::cout << HistoryCsv(trainings);
   } else if (trainings.empty()) {
-    std::cout << (o.patient.empty() ? "Brak zapisanych treningów.\n" : "Brak zapisanych treningów pacjenta " + o.patient + ".\n");
+    std::cout << (o.patient.empty() ? "Brak zapisanych treningów.\n" : "Brak zapisanych treningów pacjenta " + VisibleText(o.patient) + ".\n");
   } else {
     std::cout << HistoryTable(trainings, o.patient.empty());
   }
@@ -86,10 +86,10 @@ int WriteProgress(const Options& o) {
   int status = kExitOk;
   if (!Gather(o, trainings, knownAs, status)) return status;
   if (knownAs.empty()) {
-    std::cerr << "kalmira-host: w historii nie ma pacjenta " << o.patient << "; wykresu nie zapisano.\n";
+    std::cerr << "kalmira-host: w historii nie ma pacjenta " << VisibleText(o.patient) << "; wykresu nie zapisano.\n";
     return kExitNotFound;
   }
-  if (trainings.empty()) std::cerr << "kalmira-host: brak zapisanych treningów pacjenta " << knownAs << "; wykres jest pusty.\n";
+  if (trainings.empty()) std::cerr << "kalmira-host: brak zapisanych treningów pacjenta " << VisibleText(knownAs) << "; wykres jest pusty.\n";
   std::string why;
   if (!SaveProgressPng(ProgressFigures(trainings), ProgressTitle(knownAs), o.pngWidth, o.pngHeight, o.pngPath, &why)) {
     std::cerr << "kalmira-host: nie można zapisać " << o.pngPath << " (" << why << ").\n";

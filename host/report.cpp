@@ -28,6 +28,22 @@ std::size_t Columns(const std::string& s) {
   return n;
 }
 
+// Length of the well-formed UTF-8 sequence at s[i] and its code point; 0 when malformed.
+std::size_t Utf8At(std::string_view s, std::size_t i, char32_t& cp) {
+  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
+  const unsigned char c = b(0);
+  std::size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+  if (n == 0 || i + n > s.size()) return 0;
+  cp = n == 1 ? c : c & (0x7F >> n);
+  for (std::size_t k = 1; k < n; ++k) {
+    if ((b(k) & 0xC0) != 0x80) return 0;
+    cp = cp << 6 | (b(k) & 0x3F);
+  }
+  static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) return 0;
+  return n;
+}
+
 std::string Levels(const TrainingRecord& t) {
   // A training without any level block keeps the reset values (100 and 0).
   if (t.total == 0 && t.levelStop == 0) return "-";
@@ -78,6 +94,36 @@ std::string JsonNumber(double v) {
 
 }  // namespace
 
+bool IsValidUtf8(std::string_view s) {
+  char32_t cp = 0;
+  for (std::size_t i = 0, n = 0; i < s.size(); i += n)
+    if ((n = Utf8At(s, i, cp)) == 0) return false;
+  return true;
+}
+
+std::string VisibleText(std::string_view s) {
+  std::string out;
+  char buf[16];
+  for (std::size_t i = 0; i < s.size();) {
+    char32_t cp = 0;
+    const std::size_t n = Utf8At(s, i, cp);
+    if (n == 0) {
+      std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned char>(s[i]));
+      out += buf;
+      ++i;
+      continue;
+    }
+    if (cp == '\n') out += "\\n";
+    else if (cp == '\r') out += "\\r";
+    else if (cp == '\t') out += "\\t";
+    else if (cp < 0x20 || cp == 0x7F) std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned>(cp)), out += buf;
+    else if (cp >= 0x80 && cp < 0xA0) std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(cp)), out += buf;
+    else out.append(s.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
 std::string FormatWhen(double dateTime) {
   if (!PlausibleDate(dateTime)) return "?";
   return FormatDateTime("yyyy-mm-dd hh:nn", dateTime).ToUtf8();
@@ -101,7 +147,7 @@ std::string HistoryTable(const std::vector<TrainingRecord>& trainings, bool with
   for (const TrainingRecord& t : trainings) {
     std::vector<std::string> r = {FormatWhen(t.startDateTime),
                                   FormatDuration(t.workTime),
-                                  t.Material().empty() ? "-" : t.Material(),
+                                  t.Material().empty() ? "-" : VisibleText(t.Material()),
                                   Levels(t),
                                   std::to_string(t.correct),
                                   std::to_string(t.incorrect),
@@ -109,7 +155,7 @@ std::string HistoryTable(const std::vector<TrainingRecord>& trainings, bool with
                                   Fixed(t.avgReaction, 1),
                                   std::to_string(t.pauses),
                                   t.usrBreak ? "tak" : "nie"};
-    if (withPatient) r.insert(r.begin(), t.patient);
+    if (withPatient) r.insert(r.begin(), VisibleText(t.patient));
     if (withNumber) r.insert(r.begin(), std::to_string(t.id));
     rows.push_back(std::move(r));
   }
