@@ -68,6 +68,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.modulePath = *v;
     } else if (a == "--history") {
       if (!(v = value(a))) return std::nullopt;
+      if (v->empty()) {
+        error = "--history wymaga ścieżki pliku historii, a nie pustego tekstu.";
+        return std::nullopt;
+      }
       o.historyPath = *v;
     } else if (a == "--patient") {
       if (!(v = value(a))) return std::nullopt;

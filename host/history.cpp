@@ -101,7 +101,7 @@ std::string History::DefaultPath() {
   return (base / "kalmira" / "history.sqlite").string();
 }
 
-History::History(std::string path, Mode mode, int busyMs) : path_(std::move(path)) {
+History::History(std::string path, Mode mode, int busyMs) : path_(std::move(path)), mode_(mode) {
   namespace fs = std::filesystem;
   if (mode == Mode::ReadWrite) {
     fs::path parent = fs::path(path_).parent_path();
@@ -120,12 +120,22 @@ History::History(std::string path, Mode mode, int busyMs) : path_(std::move(path
       return;
     }
   }
-  if (std::error_code ec; fs::is_directory(path_, ec)) {
+  std::error_code ec;
+  const fs::file_type type = fs::status(path_, ec).type();
+  if (type == fs::file_type::directory) {
     Fail(HistoryFault::CannotOpen, "to jest folder, a nie plik");
+    return;
+  }
+  // A pipe would block the first read forever, a device is no history.
+  if (type != fs::file_type::regular && type != fs::file_type::not_found) {
+    Fail(HistoryFault::CannotOpen, "to nie jest zwykły plik (tylko plik może być historią wyników)");
     return;
   }
   int flags = (mode == Mode::ReadWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY) |
               SQLITE_OPEN_NOMUTEX;
+  // A host killed inside its transaction leaves a journal that the next reader has to roll
+  // back, which takes write access; the file is still only read (and never created).
+  if (mode == Mode::ReadOnly && fs::exists(path_ + "-journal", ec)) flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
   int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
     FailSql(rc, "otwierania");
@@ -171,81 +181,51 @@ bool History::FailSql(int rc, const std::string& doing) {
 }
 
 bool History::Prepare() {
-  // Reading the header is the first access to the file: this is where a foreign file,
-  // a lock or a missing permission shows.
+  // Checking and creating the schema is one transaction: a host starting at the same moment
+  // on a new file sees either no schema or all of it, never a half-made one. Reading the
+  // header is the first access to the file: this is where a foreign file, a lock or a
+  // missing permission shows.
+  const bool writer = mode_ == Mode::ReadWrite && sqlite3_db_readonly(db_, "main") != 1;
+  if (int rc = sqlite3_exec(db_, writer ? "BEGIN IMMEDIATE" : "BEGIN", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+    return FailSql(rc, "odczytu");
   std::int64_t appId = 0, version = 0, objects = 0;
-  {
-    Statement s(db_, "PRAGMA application_id");
-    if (s.PrepareResult() != SQLITE_OK) return FailSql(s.PrepareResult(), "odczytu");
-    int rc = s.Step();
-    if (rc != SQLITE_ROW) return FailSql(rc, "odczytu");
-    appId = s.Int(0);
-  }
-  {
-    Statement s(db_, "PRAGMA user_version");
+  for (auto [sql, out] : {std::pair{"PRAGMA application_id", &appId}, std::pair{"PRAGMA user_version", &version},
+                          std::pair{"SELECT count(*) FROM sqlite_schema", &objects}}) {
+    Statement s(db_, sql);
     int rc = s.PrepareResult() == SQLITE_OK ? s.Step() : s.PrepareResult();
     if (rc != SQLITE_ROW) return FailSql(rc, "odczytu");
-    version = s.Int(0);
+    *out = s.Int(0);
   }
-  {
-    Statement s(db_, "SELECT count(*) FROM sqlite_schema");
-    int rc = s.PrepareResult() == SQLITE_OK ? s.Step() : s.PrepareResult();
-    if (rc != SQLITE_ROW) return FailSql(rc, "odczytu");
-    objects = s.Int(0);
-  }
+  // Every failure below closes the connection, which ends the transaction unchanged.
   if (appId == 0 && version == 0 && objects == 0) {
-    if (sqlite3_db_readonly(db_, "main") == 1) return true;  // an empty file: nothing stored yet
-    return CreateSchema();
-  }
-  if (appId != kApplicationId)
+    // An empty file: nothing stored yet.
+    if (writer && !CreateSchema()) return false;
+  } else if (appId != kApplicationId) {
     return Fail(HistoryFault::NotOurs, "plik jest bazą danych innego programu; pozostawiono go bez zmian");
-  if (version > kSchemaVersion)
+  } else if (version > kSchemaVersion) {
     return Fail(HistoryFault::NewerSchema, "plik zapisała nowsza wersja kalmira-host (schemat " +
                                                std::to_string(version) + ", ta wersja zna " +
                                                std::to_string(kSchemaVersion) + "); pozostawiono go bez zmian");
-  if (version < 1) return Fail(HistoryFault::NotOurs, "plik nie ma numeru wersji schematu; pozostawiono go bez zmian");
-  for (std::int64_t v = version; v < kSchemaVersion; ++v) {
-    if (sqlite3_db_readonly(db_, "main") == 1)
-      return Fail(HistoryFault::CannotOpen, "plik ma starszy schemat i jest tylko do odczytu");
-    std::string sql = std::string("BEGIN IMMEDIATE;") + kMigrations[v - 1] + "PRAGMA user_version = " +
-                      std::to_string(v + 1) + ";COMMIT;";
-    char* err = nullptr;
-    int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
-    sqlite3_free(err);
-    if (rc != SQLITE_OK) {
-      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-      return FailSql(rc, "aktualizacji schematu");
+  } else if (version < 1) {
+    return Fail(HistoryFault::NotOurs, "plik nie ma numeru wersji schematu; pozostawiono go bez zmian");
+  } else if (version < kSchemaVersion) {
+    if (!writer) return Fail(HistoryFault::CannotOpen, "plik ma starszy schemat i jest tylko do odczytu");
+    for (std::int64_t v = version; v < kSchemaVersion; ++v) {
+      std::string sql = std::string(kMigrations[v - 1]) + "PRAGMA user_version = " + std::to_string(v + 1) + ";";
+      if (int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr); rc != SQLITE_OK)
+        return FailSql(rc, "aktualizacji schematu");
     }
   }
+  if (int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+    return FailSql(rc, writer ? "tworzenia" : "odczytu");
   return true;
 }
 
 bool History::CreateSchema() {
-  // Another host may create it at the same moment: the check is repeated under the lock.
-  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return FailSql(rc, "tworzenia");
-  std::int64_t objects = 0;
-  {
-    Statement s(db_, "SELECT count(*) FROM sqlite_schema");
-    if (s.PrepareResult() == SQLITE_OK && s.Step() == SQLITE_ROW) objects = s.Int(0);
-  }
-  if (objects == 0) {
-    std::string sql = std::string(kSchema) + "PRAGMA application_id = " + std::to_string(kApplicationId) +
-                      ";PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
-    rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-      int keep = rc;
-      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-      return FailSql(keep, "tworzenia");
-    }
-  }
-  rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) {
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    return FailSql(rc, "tworzenia");
-  }
-  if (objects == 0) return true;
-  return Prepare();
+  std::string sql = std::string(kSchema) + "PRAGMA application_id = " + std::to_string(kApplicationId) +
+                    ";PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
+  int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+  return rc == SQLITE_OK || FailSql(rc, "tworzenia");
 }
 
 std::int32_t History::PatientNumber(const std::string& patient) {
@@ -255,6 +235,7 @@ std::int32_t History::PatientNumber(const std::string& patient) {
     s.BindText(1, patient);
     if (s.Step() == SQLITE_ROW) return static_cast<std::int32_t>(s.Int(0));
   }
+  if (mode_ != Mode::ReadWrite) return 0;  // a reader may hold a writable connection for recovery only
   Statement ins(db_, "INSERT INTO patient(name) VALUES (?1)");
   ins.BindText(1, patient);
   if (ins.Step() != SQLITE_DONE) return 0;
@@ -262,7 +243,7 @@ std::int32_t History::PatientNumber(const std::string& patient) {
 }
 
 std::int64_t History::Store(const TrainingRecord& r) {
-  if (!db_) return 0;
+  if (!db_ || mode_ != Mode::ReadWrite) return 0;
   int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     fault_ = HistoryFault::WriteFailed;

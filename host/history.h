@@ -96,6 +96,7 @@ class History {
   void Load();  // the JSON-lines file's earlier trainings
 #endif
   std::string path_;
+  Mode mode_ = Mode::ReadWrite;
   sqlite3* db_ = nullptr;
   HistoryFault fault_ = HistoryFault::None;
   std::string message_;

@@ -25,7 +25,7 @@ namespace kalmira::host {
 
 std::string History::DefaultPath() { return NativePath(ExeFolder() + "\\kalmira-history.jsonl"); }
 
-History::History(std::string path, Mode mode, int) : path_(std::move(path)) {
+History::History(std::string path, Mode mode, int) : path_(std::move(path)), mode_(mode) {
   const AnsiString file = ModulePath(path_);
   if (mode == Mode::ReadOnly && !FileExists(file)) {
     Fail(HistoryFault::CannotOpen, "Historia wyników " + path_ + ": plik nie istnieje (nie zapisano w nim jeszcze żadnego treningu).");

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -246,6 +247,75 @@ TEST(History, SigkillLeavesEveryStoredTrainingIntact) {
     EXPECT_EQ(t.levelStop, 1 + t.hostValue2 % 16);
   }
   for (int i = 1; i <= last; ++i) EXPECT_TRUE(seen.count(i)) << "training " << i << " lost";
+}
+
+
+// Hosts started together on a file that does not exist yet: each one must see either no
+// schema or all of it, and store its training.
+TEST(History, HostsStartingTogetherOnANewFileAllStore) {
+  constexpr int kHosts = 8, kRounds = 20;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    ScratchFolder dir;
+    const std::string file = dir / "h.sqlite";
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<pid_t> hosts;
+    for (int i = 0; i < kHosts; ++i) {
+      pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        close(go[1]);
+        char c;
+        if (read(go[0], &c, 1) != 0) _exit(5);  // all start when the pipe closes
+        History h(file);
+        if (!h.Ok()) {
+          std::fprintf(stderr, "host %d: %s\n", i, h.Message().c_str());
+          _exit(2);
+        }
+        TrainingRecord t = CopyResults(Results(1 + i, 3, 4, 1, 2), "Host " + std::to_string(i));
+        _exit(h.Store(t) != 0 ? 0 : 3);
+      }
+      hosts.push_back(pid);
+    }
+    close(go[0]);
+    close(go[1]);
+    for (pid_t pid : hosts) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+    History h(file, History::Mode::ReadOnly);
+    ASSERT_TRUE(h.Ok()) << h.Message();
+    EXPECT_EQ(h.Trainings().size(), static_cast<std::size_t>(kHosts));
+  }
+}
+
+
+// A host killed inside a store leaves a hot journal: the next reader rolls it back and reads
+// what was committed, and the file is a good history again.
+TEST(History, AReaderRecoversTheJournalOfAHostKilledInsideItsTransaction) {
+  ScratchFolder dir;
+  const std::string file = dir / "h.sqlite";
+  {
+    History h(file);
+    ASSERT_NE(h.Store(CopyResults(Results(1, 3, 4, 1, 2), "Ewa")), 0);
+    ASSERT_NE(h.Store(CopyResults(Results(2, 4, 4, 2, 3), "Ewa")), 0);
+  }
+  const auto committedSize = std::filesystem::file_size(file);
+  ASSERT_TRUE(testing::KillAWriterInsideItsTransaction(file));
+  ASSERT_GT(std::filesystem::file_size(file), committedSize) << "the killed writer changed the file itself";
+
+  History r(file, History::Mode::ReadOnly);
+  ASSERT_TRUE(r.Ok()) << r.Message();
+  auto all = r.Trainings();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[1].hostValue2, 2);
+  EXPECT_EQ(r.Patients(), std::vector<std::string>{"Ewa"});
+  EXPECT_FALSE(std::filesystem::exists(file + "-journal"));
+  History w(file);
+  ASSERT_TRUE(w.Ok()) << w.Message();
+  EXPECT_NE(w.Store(CopyResults(Results(3, 4, 4, 3, 4), "Ewa")), 0);
 }
 
 }  // namespace
