@@ -62,6 +62,8 @@ TEST(Cli, MistakesAreNamed) {
       {{"history", "--seed", "1"}, "--seed"},
       {{"--history"}, "wymaga wartości"},
       {{"history", "--history", ""}, "--history wymaga ścieżki pliku historii"},
+      {{"history", "--patient", "Zofia \xb3"}, "\"Zofia \\xb3\" nie jest poprawnym tekstem UTF-8"},
+      {{"--headless", "--simulate", "0.5", "--patient", "\xc5"}, "nie jest poprawnym tekstem UTF-8"},
       {{"--bogus"}, "nieznany argument \"--bogus\""},
   };
   for (const auto& c : cases) {
@@ -206,7 +208,7 @@ TEST(Cli, ReportAndSpreadsheetCommands) {
     int status;
     const char* says;
   } faults[] = {
-      {{"report", "--patient", "Nikt", "--pdf", dir / "n.pdf"}, 1, "brak zapisanych treningów pacjenta Nikt"},
+      {{"report", "--patient", "Nikt", "--pdf", dir / "n.pdf"}, 7, "nie ma pacjenta Nikt"},
       {{"report", "--patient", "Jan", "--pdf", dir / "j.pdf", "--from", "2026-02-30"}, 64, "RRRR-MM-DD"},
       {{"report", "--patient", "Jan", "--pdf", dir / "j.pdf", "--from", "2026-12-05", "--to", "2026-12-01"}, 64,
        "wcześniej"},
