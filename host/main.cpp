@@ -166,6 +166,7 @@ int main(int argc, char** argv) {
     case Command::Help: std::cout << Usage(); return kExitOk;
     case Command::History: return ShowHistory(*options);
     case Command::Progress: return WriteProgress(*options);
+    case Command::Report: return WriteReport(*options);
     case Command::Simulate:
       return RunSimulation(*options, options->historyPath.empty() ? History::SimulatedPath() : options->historyPath);
     case Command::Window: return RunWindow(*options, HistoryPathOf(*options));
