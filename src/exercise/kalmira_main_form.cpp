@@ -101,6 +101,11 @@ void TKalmiraMainForm::CreateResourceControls() {
   LSecQuestion = QuestionLabel(this, PCenter, "LSecQuestion");
   LInitDescr = ItemLabel(this, PCenter, "LInitDescr", taRightJustify);
   LBackDescr = ItemLabel(this, PCenter, "LBackDescr", taLeftJustify);
+  // The word beside the picture is centred on the picture's middle by its 42 pixels, not by
+  // the line height of its 32-point font; its width still follows the word.
+  LBackDescr->SetAutoSize(false);
+  LBackDescr->SetHeight(kItemLabelHeight);
+  LBackDescr->SetLayout(tlCenter);
   LabelPrzymiotnik = ItemLabel(this, PCenter, "LabelPrzymiotnik", taCenter);
   LabelRzeczownik = ItemLabel(this, PCenter, "LabelRzeczownik", taCenter);
 

@@ -2,6 +2,7 @@
 // question words, the item's words with their silences and the correct answer.
 #include "content/cw_kalmira.h"
 #include "exercise/kalmira_main_form.h"
+#include "forms/render/painter.h"
 #include "text/cp1250.h"
 
 namespace kalmira {
@@ -79,6 +80,7 @@ void TKalmiraMainForm::LayoutItem() {
     LBackDescr->Font().SetSize(32);
     LBackDescr->SetTop((p1Width - LBackDescr->Height()) / 2 + p1Top);
     LBackDescr->SetCaption(Task().BackDescr());
+    LBackDescr->SetWidth(render::MeasureText(LBackDescr->Font().Spec(), LBackDescr->Caption()).cx);
     LBackDescr->Show();
     return;
   }

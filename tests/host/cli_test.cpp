@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <dlfcn.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -59,6 +60,9 @@ TEST(Cli, MistakesAreNamed) {
       {{"history", "--png", "x.png"}, "polecenia progress"},
       {{"history", "--seed", "1"}, "--seed"},
       {{"--history"}, "wymaga wartości"},
+      {{"history", "--history", ""}, "--history wymaga ścieżki pliku historii"},
+      {{"history", "--patient", "Zofia \xb3"}, "\"Zofia \\xb3\" nie jest poprawnym tekstem UTF-8"},
+      {{"--headless", "--simulate", "0.5", "--patient", "\xc5"}, "nie jest poprawnym tekstem UTF-8"},
       {{"--bogus"}, "nieznany argument \"--bogus\""},
   };
   for (const auto& c : cases) {
@@ -130,6 +134,43 @@ TEST(Cli, HistoryAndProgressCommands) {
                                "@ShowExerForm$qll"),
             std::string::npos)
       << notModule.out;
+}
+
+
+// After a host was killed inside a store, the reading commands recover the file and show
+// what was committed instead of pointing at permissions.
+TEST(Cli, HistoryAndProgressReadAFileLeftByAHostKilledInsideAStore) {
+  testing::ScratchFolder dir;
+  const std::string file = dir / "h.sqlite";
+  {
+    History h(file);
+    ASSERT_NE(h.Store(CopyResults(testing::Results(1, 6, 10, 1, 2), "Anna")), 0);
+  }
+  ASSERT_TRUE(testing::KillAWriterInsideItsTransaction(file));
+  HostRun table = Host("history --history " + file);
+  EXPECT_EQ(table.status, 0) << table.out;
+  EXPECT_NE(table.out.find("Anna     2026-12-01 09:30  12:34"), std::string::npos) << table.out;
+  EXPECT_EQ(table.out.find("Killed"), std::string::npos) << table.out;
+
+  ASSERT_TRUE(testing::KillAWriterInsideItsTransaction(file));
+  HostRun plot = Host("progress --history " + file + " --patient Anna --png " + dir / "p.png");
+  EXPECT_EQ(plot.status, 0) << plot.out;
+  EXPECT_NE(plot.out.find("treningów: 1"), std::string::npos) << plot.out;
+}
+
+// A pipe or a device named as the history is refused at once; reading it would block.
+TEST(Cli, AHistoryThatIsNoPlainFileIsRefused) {
+  testing::ScratchFolder dir;
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  for (const std::string& path : {dir / "fifo", std::string("/dev/null")}) {
+    for (const std::string& command : {"history --history " + path, "--headless --simulate 0.8 --history " + path +
+                                                                         " --module " + dir / "nothing.so"}) {
+      SCOPED_TRACE(command);
+      HostRun r = Host(command);
+      EXPECT_NE(r.status, 0);
+      EXPECT_NE(r.out.find("Historia wyników " + path + ": to nie jest zwykły plik"), std::string::npos) << r.out;
+    }
+  }
 }
 
 }  // namespace
