@@ -138,10 +138,11 @@ std::string FormatDuration(double days) {
   return buf;
 }
 
-std::string HistoryTable(const std::vector<TrainingRecord>& trainings, bool withPatient) {
+std::string HistoryTable(const std::vector<TrainingRecord>& trainings, bool withPatient, bool withNumber) {
   std::vector<std::string> head = {"data", "czas", "materiał", "poziomy", "dobrze", "źle",
                                    "po czasie", "śr. reakcja [s]", "przerwy", "przerwany"};
   if (withPatient) head.insert(head.begin(), "pacjent");
+  if (withNumber) head.insert(head.begin(), "nr");
   std::vector<std::vector<std::string>> rows;
   for (const TrainingRecord& t : trainings) {
     std::vector<std::string> r = {FormatWhen(t.startDateTime),
@@ -155,6 +156,7 @@ std::string HistoryTable(const std::vector<TrainingRecord>& trainings, bool with
                                   std::to_string(t.pauses),
                                   t.usrBreak ? "tak" : "nie"};
     if (withPatient) r.insert(r.begin(), VisibleText(t.patient));
+    if (withNumber) r.insert(r.begin(), std::to_string(t.id));
     rows.push_back(std::move(r));
   }
   std::vector<std::size_t> width(head.size());
@@ -163,7 +165,10 @@ std::string HistoryTable(const std::vector<TrainingRecord>& trainings, bool with
     for (const auto& r : rows) width[c] = std::max(width[c], Columns(r[c]));
   }
   // Texts to the left, numbers to the right.
-  auto leftAligned = [&](std::size_t c) { return c < (withPatient ? 4u : 3u) || c + 1 == head.size(); };
+  const std::size_t firstText = withNumber ? 1 : 0;
+  auto leftAligned = [&](std::size_t c) {
+    return (c >= firstText && c < firstText + (withPatient ? 4u : 3u)) || c + 1 == head.size();
+  };
   std::string out;
   auto line = [&](const std::vector<std::string>& cells) {
     std::string l;
@@ -238,7 +243,7 @@ std::string TrainingJson(const TrainingRecord& t) {
   JsonString(o, cp1250::ToUtf8(t.props));
   o << ",\"Percent\":" << JsonNumber(t.percent) << ",\"UsrBreak\":" << int{t.usrBreak} << ",\"material\":";
   JsonString(o, t.Material());
-  o << "}";
+  o << ",\"simulated\":" << (t.simulated ? "true" : "false") << "}";
   return o.str();
 }
 

@@ -24,8 +24,9 @@ bool IsValidUtf8(std::string_view s);
 std::string VisibleText(std::string_view utf8);
 
 // Aligned columns: date, duration, material, levels from and to, right, wrong, time-outs,
-// mean reaction, pauses, break (and the patient first when asked).
-std::string HistoryTable(const std::vector<TrainingRecord>& trainings, bool withPatient);
+// mean reaction, pauses, break (and the patient first, the training's number before it,
+// when asked).
+std::string HistoryTable(const std::vector<TrainingRecord>& trainings, bool withPatient, bool withNumber = false);
 // RFC 4180 CSV with a header line; texts in UTF-8. Texts a spreadsheet would take for a
 // formula are prefixed with an apostrophe.
 std::string HistoryCsv(const std::vector<TrainingRecord>& trainings);
