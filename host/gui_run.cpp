@@ -325,6 +325,7 @@ int RunWindow(const Options& options, const std::string& historyPath) {
       }
       // The page holds what the training wrote back: it is this patient's now.
       settingsOf = FoldPatientName(patient);
+      if (t.id == 0 && !history.Ok()) status = "Ostatni trening nie został zapisany w historii.";
     }
     if (std::string p = keeper.TakeProblem(); !p.empty()) {
       status += (status.empty() ? "" : " ") + p;
