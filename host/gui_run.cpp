@@ -1,6 +1,7 @@
 #include "host/gui_run.h"
 
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <iostream>
 
@@ -18,6 +19,35 @@ namespace kalmira::host {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// SIGTERM and SIGINT end the host the way closing its window does: a training under way
+// ends and is stored, and results the history could not take are printed.
+volatile std::sig_atomic_t stopRequested = 0;
+
+#ifdef _WIN32
+struct StopOnSignals {};  // the window's own close message does it there
+#else
+extern "C" void RequestStop(int) { stopRequested = 1; }
+
+class StopOnSignals {
+ public:
+  StopOnSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = RequestStop;
+    sa.sa_flags = SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, &term_);
+    sigaction(SIGINT, &sa, &int_);
+  }
+  ~StopOnSignals() {
+    sigaction(SIGTERM, &term_, nullptr);
+    sigaction(SIGINT, &int_, nullptr);
+  }
+
+ private:
+  struct sigaction term_ {}, int_ {};
+};
+#endif
 
 // The real window, reporting what reaches the screen.
 class HostBackend : public RealBackend {
@@ -37,6 +67,7 @@ class HostBackend : public RealBackend {
   }
   bool Poll() override {
     bool any = RealBackend::Poll();
+    if (stopRequested && App()) App()->Terminate();
     // The control under the mouse, once it changes: a script knows its pointer has arrived.
     if (trace_.Enabled() && App()) {
       TForm* f = App()->ActiveForm();
@@ -82,6 +113,7 @@ int RunWindow(const Options& options, const std::string& historyPath) {
                  "Trening bez okna: kalmira-host --headless --simulate 0.8\n";
     return 3;
   }
+  [[maybe_unused]] StopOnSignals stopOnSignals;
   TApplication app(std::move(backendOwner));
   app.SetTitle("Kalmira");
   TScreen screen(nullptr, &app);

@@ -36,6 +36,16 @@ AnsiString PictureText(const AnsiString& field) {
   return text;
 }
 
+// The list is named by its material: the log drops the module's name from its lines.
+AnsiString ListLabel(std::size_t material) {
+  return material == 0 ? AnsiString("Lista przymiotników"_cp) : AnsiString("Lista przymiotników z rzeczownikami"_cp);
+}
+
+// Missing resources written out one by one per list; a list missing more gets one line
+// with the total instead of the rest (a whole list without its files would otherwise
+// put a line per name into the log at every start).
+constexpr int kListedMissing = 100;
+
 // FindEntry's answer (an entry whose name equals the name lower-cased) for the many
 // names of a resource check: the names packed into one block and an open-addressing
 // table of (tag, place) pairs, small enough to stay in the cache, instead of a binary
@@ -223,9 +233,7 @@ bool CThisScenario::LoadList(const AnsiString& name, int material) {
   }
   WriteLog(kLogName, "Rozpoczęcie ładowania zasobów."_cp);
 
-  // The list is named by its material: the log drops the module's name from its lines.
-  const AnsiString listLabel = material == 0 ? AnsiString("Lista przymiotników"_cp)
-                                              : AnsiString("Lista przymiotników z rzeczownikami"_cp);
+  const AnsiString listLabel = ListLabel(material);
   memistream ms(DataFile, name);
   std::vector<Level> table;
   // List numbers of the levels in `table`, for the log.
@@ -329,6 +337,7 @@ void CThisScenario::CheckResources() {
   std::string alt, phrase;
   for (std::size_t m = 0; m < Levels.size(); ++m) {
     const auto& table = Levels[m];
+    long long missing = 0;
     for (std::size_t li = 0; li < table.size(); ++li) {
       const Level& level = table[li];
       for (int ii = 0; ii < level.Count(); ++ii) {
@@ -338,8 +347,10 @@ void CThisScenario::CheckResources() {
           if (entries.Has(name)) return;
           ReplaceAllInto(alt, name, prefix, altPrefix);
           if (entries.Has(alt)) return;
-          report += "\nPoziom: " + IntToStr(static_cast<long long>(li) + 1) + "\t" + IntToStr(ii + 1) + ":\t";
-          report += std::string_view(alt);
+          if (++missing <= kListedMissing) {
+            report += "\nPoziom: " + IntToStr(static_cast<long long>(li) + 1) + "\t" + IntToStr(ii + 1) + ":\t";
+            report += std::string_view(alt);
+          }
           if (OnMissingResource)
             OnMissingResource({kind, static_cast<int>(m), static_cast<int>(li), ii, std::string_view(alt)});
         };
@@ -354,6 +365,9 @@ void CThisScenario::CheckResources() {
         }
       }
     }
+    if (missing > kListedMissing)
+      report += "\n"_cp + ListLabel(m) + ": brakuje razem "_cp + IntToStr(missing) + " zasobów, wypisano pierwsze "_cp +
+                IntToStr(kListedMissing) + ".";
   }
   WriteLog(kLogName, "Lista brakujących zasobów:"_cp + report);
 }

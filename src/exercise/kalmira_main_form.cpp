@@ -101,6 +101,11 @@ void TKalmiraMainForm::CreateResourceControls() {
   LSecQuestion = QuestionLabel(this, PCenter, "LSecQuestion");
   LInitDescr = ItemLabel(this, PCenter, "LInitDescr", taRightJustify);
   LBackDescr = ItemLabel(this, PCenter, "LBackDescr", taLeftJustify);
+  // The word beside the picture is centred on the picture's middle by its 42 pixels, not by
+  // the line height of its 32-point font; its width still follows the word.
+  LBackDescr->SetAutoSize(false);
+  LBackDescr->SetHeight(kItemLabelHeight);
+  LBackDescr->SetLayout(tlCenter);
   LabelPrzymiotnik = ItemLabel(this, PCenter, "LabelPrzymiotnik", taCenter);
   LabelRzeczownik = ItemLabel(this, PCenter, "LabelRzeczownik", taCenter);
 
@@ -129,7 +134,9 @@ void TKalmiraMainForm::CreateScreenParts() {
   Picture2->SetName("Picture2");
   // A picture missing from the data file shows an empty frame on the panel's colour: a
   // grey face could be taken for the grey colour item ("szary").
+  PictureCache = std::make_shared<CPictureCache>();
   for (TMyImage* p : {Picture1, Picture2}) {
+    p->SetPictureCache(PictureCache);
     p->SetColor(kWindowColor);
     p->Free();
   }

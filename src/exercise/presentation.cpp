@@ -2,6 +2,7 @@
 // question words, the item's words with their silences and the correct answer.
 #include "content/cw_kalmira.h"
 #include "exercise/kalmira_main_form.h"
+#include "forms/render/painter.h"
 #include "text/cp1250.h"
 
 namespace kalmira {
@@ -39,6 +40,9 @@ void TKalmiraMainForm::ShowItem() {
   LayoutItem();
 
   RESDATFILE& dat = Scenario->DataFile;
+  // The items of a level come round again pass after pass; another level's pictures are
+  // not shown again soon.
+  PictureCache->BeginLevel(Settings().Poziom);
   // A picture under neither name leaves its frame empty; nothing is reported.
   if (dat.FindEntry(t.Picture()) >= 0)
     Picture1->LoadJpgFromResDat(t.Picture(), dat);
@@ -76,6 +80,7 @@ void TKalmiraMainForm::LayoutItem() {
     LBackDescr->Font().SetSize(32);
     LBackDescr->SetTop((p1Width - LBackDescr->Height()) / 2 + p1Top);
     LBackDescr->SetCaption(Task().BackDescr());
+    LBackDescr->SetWidth(render::MeasureText(LBackDescr->Font().Spec(), LBackDescr->Caption()).cx);
     LBackDescr->Show();
     return;
   }

@@ -1,5 +1,3 @@
-#include <SDL.h>
-
 #include "forms/backend/sdl/sdl_backend.h"
 #include "module/own_backend.h"
 
@@ -8,7 +6,7 @@ namespace kalmira {
 std::unique_ptr<Backend> MakeOwnBackend(std::string& why) {
   auto sdl = std::make_unique<SdlBackend>();
   if (sdl->Ok()) return sdl;
-  why = SDL_GetError();
+  why = sdl->Problem();
   return nullptr;
 }
 

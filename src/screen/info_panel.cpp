@@ -91,7 +91,8 @@ void InfoPanel::ShowSummary(const TRN_RESULTS& r, TDateTime timeLimit) {
   auto set = [&](Value v, const AnsiString& text) { ValueLabel(v).SetCaption(text); };
   set(vDate, FormatShortDate(r.StartDateTime));
   set(vDuration, FormatLongTime(r.WorkTime));
-  set(vTimeLeft, FormatLongTime(timeLimit - r.WorkTime));
+  const TDateTime left = timeLimit - r.WorkTime;
+  set(vTimeLeft, FormatLongTime(left > 0 ? left : 0.0));
   set(vLevelStart, IntToStr(r.LevelStart));
   set(vLevelNow, IntToStr(r.LevelStop));
   set(vPresentations, IntToStr(r.SoundPresentations));

@@ -1,4 +1,5 @@
 // Reading the two word lists into level tables.
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -268,6 +269,33 @@ TEST_F(CheckResourcesTest, ReportsWhatNeitherNameFinds) {
       "Poziom: 1\t1:\twav\\przymiotniki\\kot.wav\r\n";
   ASSERT_GE(log.size(), expected.size());
   EXPECT_EQ(log.substr(log.size() - expected.size()), expected);
+}
+
+// A list whose files are all missing: the first names of each list, then one line with
+// the total per list, not a line per name at every start.
+TEST_F(CheckResourcesTest, AListMissingManyFilesGetsOneSummaryLine) {
+  std::string big = "POZIOM 1\n";
+  for (int i = 0; i < 20000; ++i) big += kLine1 + "\n";  // four names each
+  AddList("qel_Kalmira.txt", big);
+  AddList("qel_KalmiraRzecz.txt", "POZIOM 1\n1 biały kot bialy kot jaki? co?\n");
+  auto s = MakeScenario();
+  ASSERT_TRUE(s->LoadContent());
+  long long told = 0;
+  s->OnMissingResource = [&](const MissingResource&) { ++told; };
+  s->CheckResources();
+  EXPECT_EQ(told, 80000 + 5);
+  const std::vector<std::string> lines = LogMessages();
+  const auto heading = std::find(lines.begin(), lines.end(), "Lista brakujących zasobów:");
+  ASSERT_NE(heading, lines.end());
+  const std::vector<std::string> report(heading + 1, lines.end());
+  ASSERT_EQ(report.size(), 100u + 1 + 5);
+  EXPECT_EQ(report[0], "Poziom: 1\t1:\tfot\\czerwone jablko.jpg");
+  EXPECT_EQ(report[99], "Poziom: 1\t25:\twav\\przymiotniki\\czerwony jabłko.wav");
+  EXPECT_EQ(report[100], "Lista przymiotników: brakuje razem 80000 zasobów, wypisano pierwsze 100.");
+  // The short list is written out whole, with no summary.
+  EXPECT_EQ(report[101], "Poziom: 1\t1:\tfot\\bialy.jpg");
+  EXPECT_EQ(report[105], "Poziom: 1\t1:\twav\\przymiotniki\\biały kot.wav");
+  EXPECT_LT(LogText().size(), 20000u);
 }
 
 TEST_F(CheckResourcesTest, NothingMissingStillWritesTheHeading) {

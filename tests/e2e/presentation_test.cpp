@@ -177,6 +177,10 @@ TEST_F(PresentationTest, LayoutAt1024x768) {
       EXPECT_EQ(PlaceOf(*form->Picture1), (Place{256, 171, 341, 341}));
       EXPECT_EQ(form->LabelPrzymiotnik->Top(), 520);
       EXPECT_EQ(form->LBackDescr->Left(), 631);
+      // The word beside the picture keeps its 42 pixels too, centred on the picture.
+      EXPECT_EQ(form->LBackDescr->Height(), 42);
+      EXPECT_EQ(form->LBackDescr->Top(), 320);
+      EXPECT_GT(form->LBackDescr->Width(), 0);
       EXPECT_FALSE(form->Picture2->Visible());
     } else {
       EXPECT_EQ(PlaceOf(*form->Picture1), (Place{113, 171, 341, 341}));

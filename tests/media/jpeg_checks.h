@@ -112,7 +112,50 @@ struct BrokenCase {
   std::vector<unsigned char> bytes;
 };
 
-// Cut, foreign, and with declared sizes out of bounds, all from `good`.
+// Offset of the first segment with marker `m` (at its 0xFF), walking the segments from
+// SOI up to the first scan; the size when there is none.
+inline std::size_t FindSegment(const std::vector<unsigned char>& jpg, unsigned char m) {
+  for (std::size_t i = 2; i + 4 <= jpg.size() && jpg[i] == 0xFF;) {
+    if (jpg[i + 1] == m) return i;
+    if (jpg[i + 1] == 0xDA) break;
+    i += 2 + (std::size_t(jpg[i + 2]) << 8 | jpg[i + 3]);
+  }
+  return jpg.size();
+}
+
+// `segment` (marker, length and body) put in front of everything after SOI.
+inline std::vector<unsigned char> WithSegmentFirst(std::vector<unsigned char> jpg,
+                                                   const std::vector<unsigned char>& segment) {
+  jpg.insert(jpg.begin() + 2, segment.begin(), segment.end());
+  return jpg;
+}
+
+// Huffman and quantisation tables that do not hold together, from a baseline `good`.
+inline std::vector<BrokenCase> BadTableJpegs(const std::vector<unsigned char>& good) {
+  // An AC table 3 whose counts add to 300, all 300 values inside the segment.
+  std::vector<unsigned char> over = {0xFF, 0xC4, 0x01, 0x3F, 0x13};
+  for (int i = 0; i < 14; ++i) over.push_back(0);
+  over.insert(over.end(), {45, 255});
+  over.resize(over.size() + 300, 1);
+  // A table whose 16 counts the segment does not hold.
+  const std::vector<unsigned char> cut = {0xFF, 0xC4, 0x00, 0x05, 0x13, 0x01, 0x00};
+  // The scan decodes its first component with tables 3, which no segment defined.
+  auto noHuffman = good;
+  const std::size_t sos = FindSegment(noHuffman, 0xDA);
+  if (sos + 6 < noHuffman.size()) noHuffman[sos + 6] = 0x33;
+  // The frame's first component uses quantisation table 3, never defined.
+  auto noQuant = good;
+  const std::size_t sof = FindSegment(noQuant, 0xC0);
+  if (sof + 12 < noQuant.size()) noQuant[sof + 12] = 3;
+  return {
+      {"Huffman counts over 256", WithSegmentFirst(good, over)},
+      {"Huffman table cut short", WithSegmentFirst(good, cut)},
+      {"scan names undefined Huffman tables", noHuffman},
+      {"frame names an undefined quantisation table", noQuant},
+  };
+}
+
+// Bad tables, cut, foreign, and with declared sizes out of bounds, all from `good`.
 inline std::vector<BrokenCase> BrokenJpegs(const std::vector<unsigned char>& good) {
   auto huge = good;
   testpics::SetJpegDeclaredSize(huge, 60000, 60000);
@@ -121,7 +164,8 @@ inline std::vector<BrokenCase> BrokenJpegs(const std::vector<unsigned char>& goo
   auto zero = good;
   testpics::SetJpegDeclaredSize(zero, 0, 64);
   const std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13};
-  return {
+  std::vector<BrokenCase> cases = BadTableJpegs(good);
+  cases.insert(cases.end(), {
       {"empty", {}},
       {"signature only", Cut(good, 2)},
       {"header cut", Cut(good, 120)},
@@ -131,8 +175,10 @@ inline std::vector<BrokenCase> BrokenJpegs(const std::vector<unsigned char>& goo
       {"huge declared size", huge},
       {"one side too long", wideFlat},
       {"zero width", zero},
-  };
+  });
+  return cases;
 }
+
 
 // No header from a declared size out of bounds (and nothing filled in), no picture from
 // no bytes.

@@ -18,7 +18,7 @@
 #include <unistd.h>
 
 #include "c_check.h"
-#include "kalmira/host_abi.h"
+#include "c_module.h"
 
 /* In the sanitizer build: unloading the library drops what its copy keeps for the whole
  * process (default application and screen, fonts, the window system's state), which any
@@ -28,53 +28,6 @@
 const char* __asan_default_options(void);
 const char* __asan_default_options(void) { return "leak_check_at_exit=0"; }
 int __lsan_do_recoverable_leak_check(void) __attribute__((weak));
-
-typedef struct Module {
-  void* handle;
-  KALMIRA_INITIALIZE_SCRIPT_FORMS_FN InitializeScriptForms;
-  KALMIRA_SHOW_EXER_FORM_FN ShowExerForm;
-  KALMIRA_GET_ADDRESS_FN GetExerFormAddress;
-  KALMIRA_GET_ADDRESS_FN GetPropFormAddress;
-  KALMIRA_GET_ADDRESS_FN GetPanelAddress;
-  KALMIRA_FINALIZE_SCRIPT_FORMS_FN FinalizeScriptForms;
-  KALMIRA_GET_SCRIPT_INFO_FN GetScriptInfo;
-  KALMIRA_SET_CALLBACK_FUNCTION_FN SetCallbackFunction;
-} Module;
-
-static const char* const kNames[8] = {
-    KALMIRA_NAME_INITIALIZE_SCRIPT_FORMS, KALMIRA_NAME_SHOW_EXER_FORM,    KALMIRA_NAME_GET_EXER_FORM_ADDRESS,
-    KALMIRA_NAME_GET_PROP_FORM_ADDRESS,   KALMIRA_NAME_GET_PANEL_ADDRESS, KALMIRA_NAME_FINALIZE_SCRIPT_FORMS,
-    KALMIRA_NAME_GET_SCRIPT_INFO,         KALMIRA_NAME_SET_CALLBACK_FUNCTION,
-};
-
-/* Loads the library and looks up every entry point; 0 when any is missing. */
-static int Load(Module* m, const char* path) {
-  void* fn[8];
-  int i;
-  memset(m, 0, sizeof *m);
-  m->handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
-  if (!m->handle) {
-    fprintf(stderr, "dlopen %s: %s\n", path, dlerror());
-    return 0;
-  }
-  for (i = 0; i < 8; ++i) {
-    fn[i] = dlsym(m->handle, kNames[i]);
-    if (!fn[i]) {
-      fprintf(stderr, "entry point not found: \"%s\"\n", kNames[i]);
-      return 0;
-    }
-  }
-  /* Converting object pointers to function pointers is what every dlsym caller does. */
-  memcpy(&m->InitializeScriptForms, &fn[0], sizeof fn[0]);
-  memcpy(&m->ShowExerForm, &fn[1], sizeof fn[1]);
-  memcpy(&m->GetExerFormAddress, &fn[2], sizeof fn[2]);
-  memcpy(&m->GetPropFormAddress, &fn[3], sizeof fn[3]);
-  memcpy(&m->GetPanelAddress, &fn[4], sizeof fn[4]);
-  memcpy(&m->FinalizeScriptForms, &fn[5], sizeof fn[5]);
-  memcpy(&m->GetScriptInfo, &fn[6], sizeof fn[6]);
-  memcpy(&m->SetCallbackFunction, &fn[7], sizeof fn[7]);
-  return 1;
-}
 
 static void Unload(void* handle) {
   static int unloaded = 0;
@@ -252,6 +205,7 @@ static void BeforeInitialisation(const Module* m) {
  * a training cannot be shown, one clear line says why. */
 static void CycleWithoutDisplay(const Module* m) {
   const char* err;
+  fprintf(stderr, "without a display, SDL_VIDEODRIVER %s\n", getenv("SDL_VIDEODRIVER") ? getenv("SDL_VIDEODRIVER") : "unset");
   CHECK(m->InitializeScriptForms(NULL, NULL) == 0);
   CHECK(BothWindows(m));
   CHECK(m->SetCallbackFunction(Callback) == 0);
@@ -260,7 +214,9 @@ static void CycleWithoutDisplay(const Module* m) {
 
   callbackCalls = 0;
   CaptureStderr();
+  alarm(20); /* a training nobody sees would run for half an hour */
   CHECK(m->ShowExerForm(7, 8) == -1);
+  alarm(0);
   err = CapturedStderr();
   CHECK(strstr(err, "no display") != NULL);
   CHECK(CountLines(err) == 1);
@@ -357,7 +313,7 @@ int main(int argc, char** argv) {
   /* No display, whatever the machine has: the module must manage without one. */
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
-  setenv("SDL_VIDEODRIVER", "x11", 1);
+  unsetenv("SDL_VIDEODRIVER");
   if (argc == 3 && strcmp(argv[1], "--no-data") == 0) return NoDataChild(argv[2]);
   if (argc != 2) {
     fprintf(stderr, "usage: %s LIBRARY\n", argv[0]);
@@ -368,7 +324,9 @@ int main(int argc, char** argv) {
   Exports(library, &m);
   Identity(&m);
   BeforeInitialisation(&m);
-  CycleWithoutDisplay(&m);
+  CycleWithoutDisplay(&m); /* SDL would fall back on a driver that shows nothing */
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  CycleWithoutDisplay(&m); /* the host chose X11, which has no display */
   MissingDataFile(library);
   Reload(&m, library);
   if (failures) fprintf(stderr, "%d check(s) failed\n", failures);

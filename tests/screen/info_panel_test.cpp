@@ -144,6 +144,19 @@ TEST_F(Summary, TextsFromTheRecord) {
   }
 }
 
+// Paused past the time shown (a training without a limit shows one hour): nothing is left,
+// where the bare difference would read as five minutes.
+TEST_F(Summary, TimeLeftBelowZeroShowsZero) {
+  InfoPanel* p = Make();
+  for (const auto& [worked, left] : {std::pair{EncodeTime(1, 5, 0, 0), "00:00:00"}, {EncodeTime(1, 0, 0, 0), "00:00:00"},
+                                     {EncodeTime(0, 59, 59, 0), "00:00:01"}}) {
+    TRN_RESULTS r = Record(1, 0, 0);
+    r.WorkTime = worked;
+    p->ShowSummary(r, EncodeTime(1, 0, 0, 0));
+    EXPECT_EQ(p->ValueLabel(InfoPanel::vTimeLeft).Caption().ToUtf8(), left) << FormatLongTime(worked).ToUtf8();
+  }
+}
+
 TEST_F(Summary, LooksAsItDoesDuringAPause) {
   window->SetColor(10801789);
   InfoPanel* p = Make();

@@ -2,6 +2,10 @@
 // the Linux build on pictures made with libjpeg's encoder, which the cross toolchain lacks.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "media/jpeg_checks.h"
 #include "media/jpeg_decoder.h"
 #include "media/picture_fixtures.h"
@@ -54,6 +58,22 @@ TEST(StbJpegDecoder, BrokenAndTruncatedPicturesAreErrors) {
   auto trailing = good;
   trailing.insert(trailing.end(), {0, 1, 2, 3});
   EXPECT_EQ(Decoded(trailing).Width(), 64);
+}
+
+// Inputs the fuzzer found (now its seeds): a DHT whose counts add to more than 256 wrote
+// past stb's table, scans naming tables no DHT defined decoded with leftover heap bytes.
+TEST(StbJpegDecoder, FuzzFindingsAreRefused) {
+  const std::filesystem::path dir = std::filesystem::path(KALMIRA_SOURCE_DIR) / "fuzz/seeds/fuzz_jpeg_stb";
+  int found = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    if (e.path().filename().string().rfind("crash-", 0) != 0) continue;
+    ++found;
+    std::ifstream in(e.path(), std::ios::binary);
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
+    const std::string name = e.path().filename().string();
+    for (JpegDecodeOptions o : {JpegDecodeOptions{}, JpegDecodeOptions{32, 32, true}}) ExpectRefused(bytes, o, name.c_str());
+  }
+  EXPECT_GE(found, 3) << dir;
 }
 
 }  // namespace

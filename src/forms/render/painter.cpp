@@ -239,6 +239,28 @@ long long RoundDiv(long long num, long long den) {
   return q;
 }
 
+// RoundDiv(t * d, n) for 0 <= t <= n and |d| <= n, n below 2^61. Device coordinates and
+// the int points drawn give factors of up to 2^33, whose product no 64-bit type holds:
+// such products are formed bit by bit, quotient and remainder kept apart.
+long long RoundMulDiv(long long t, long long d, long long n) {
+  constexpr long long kSmall = 1LL << 31;
+  if (t < kSmall && d > -kSmall && d < kSmall) return RoundDiv(t * d, n);
+  const long long ad = d < 0 ? -d : d;
+  long long q = 0, r = 0;  // t * ad = q * n + r, 0 <= r < n, over the bits of t so far
+  for (int bit = 62; bit >= 0; --bit) {
+    q *= 2;
+    r *= 2;
+    if (r >= n) ++q, r -= n;
+    if (t >> bit & 1) {
+      r += ad;
+      if (r >= n) ++q, r -= n;
+    }
+  }
+  if (d < 0 && r > 0) q = -q - 1, r = n - r;  // floor of the negative quotient
+  else if (d < 0) q = -q;
+  return r >= n - r ? q + 1 : q;
+}
+
 }  // namespace
 
 void Painter::FillRect(const Rect& r, TColor c) {
@@ -308,10 +330,10 @@ void Painter::Line(Point a, Point b, TColor c, int penWidth) {
     long long x, y;
     if (xMajor) {
       x = ax + step * t;
-      y = ay + RoundDiv(t * dy, n);
+      y = ay + RoundMulDiv(t, dy, n);
     } else {
       y = ay + step * t;
-      x = ax + RoundDiv(t * dx, n);
+      x = ax + RoundMulDiv(t, dx, n);
     }
     if (x < s.clip.left || x >= s.clip.right || y < s.clip.top || y >= s.clip.bottom) continue;
     base[y * stride + x] = pixel;

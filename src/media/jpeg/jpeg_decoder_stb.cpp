@@ -2,7 +2,9 @@
 // marker structure is walked here first: the declared size is checked before stb takes
 // any pixel memory, and a file that ends before its end-of-image marker is refused (stb
 // would fill the missing part with grey). The codec's DCT scaling is done afterwards by
-// area averaging to the size the scaling would give.
+// area averaging to the size the scaling would give. stb builds its Huffman tables from
+// the counts as given and decodes with whatever table a scan names, so every table
+// segment is checked whole here and a scan naming a table no segment defined is refused.
 #include <stb/stb_image.h>
 
 #include <cstring>
@@ -23,6 +25,10 @@ constexpr int kMaxScans = 500;
 struct Walk {
   JpegInfo info;
   bool sawFrame = false;
+  // Bit t set: table t (0..3) has been defined by a segment so far.
+  unsigned dcTables = 0, acTables = 0, quantTables = 0;
+  // The frame's components: identifier and quantisation table.
+  unsigned char compId[4] = {}, compQuant[4] = {};
 };
 
 unsigned Be16(const unsigned char* p) { return (static_cast<unsigned>(p[0]) << 8) | p[1]; }
@@ -32,6 +38,58 @@ void CheckFrame(const JpegInfo& info) {
   if (info.width > kMaxJpegSide || info.height > kMaxJpegSide ||
       static_cast<std::int64_t>(info.width) * info.height > kMaxJpegPixels)
     throw EJpegError("picture too large");
+}
+
+// A DHT segment: tables of class 0 (DC) or 1 (AC), id 0..3, whose 16 counts add to at
+// most 256 and whose values all lie within the segment, filling it exactly.
+void CheckHuffmanTables(const unsigned char* seg, std::size_t len, Walk& w) {
+  if (len == 0) throw EJpegError("broken Huffman table");
+  for (std::size_t at = 0; at < len;) {
+    if (len - at < 17) throw EJpegError("broken Huffman table");
+    const unsigned tc = seg[at] >> 4, th = seg[at] & 15;
+    if (tc > 1 || th > 3) throw EJpegError("broken Huffman table");
+    std::size_t values = 0;
+    for (int i = 1; i <= 16; ++i) values += seg[at + i];
+    if (values > 256) throw EJpegError("broken Huffman table");
+    at += 17;
+    if (len - at < values) throw EJpegError("broken Huffman table");
+    at += values;
+    (tc == 0 ? w.dcTables : w.acTables) |= 1u << th;
+  }
+}
+
+// A DQT segment: tables of 64 entries, 8 or 16 bits each, id 0..3, filling it exactly.
+void CheckQuantTables(const unsigned char* seg, std::size_t len, Walk& w) {
+  if (len == 0) throw EJpegError("broken quantisation table");
+  for (std::size_t at = 0; at < len;) {
+    const unsigned pq = seg[at] >> 4, tq = seg[at] & 15;
+    if (pq > 1 || tq > 3) throw EJpegError("broken quantisation table");
+    const std::size_t size = 1 + (pq ? 128 : 64);
+    if (len - at < size) throw EJpegError("broken quantisation table");
+    at += size;
+    w.quantTables |= 1u << tq;
+  }
+}
+
+// A scan header: components of the frame, each with the tables this scan decodes with
+// already defined (a DC refinement scan reads bits only; an AC scan needs no DC table).
+void CheckScan(const unsigned char* seg, std::size_t len, const Walk& w) {
+  if (len < 1) throw EJpegError("broken scan header");
+  const unsigned ns = seg[0];
+  if (ns < 1 || ns > 4 || len != 4 + 2u * ns) throw EJpegError("broken scan header");
+  const unsigned ss = seg[1 + 2 * ns], ah = seg[3 + 2 * ns] >> 4;
+  for (unsigned k = 0; k < ns; ++k) {
+    const unsigned char id = seg[1 + 2 * k];
+    const unsigned td = seg[2 + 2 * k] >> 4, ta = seg[2 + 2 * k] & 15;
+    int c = 0;
+    while (c < w.info.components && w.compId[c] != id) ++c;
+    if (c == w.info.components) throw EJpegError("scan of a component the frame has not");
+    if (!(w.quantTables >> w.compQuant[c] & 1)) throw EJpegError("quantisation table not defined");
+    const bool needDc = w.info.progressive ? ss == 0 && ah == 0 : true;
+    const bool needAc = w.info.progressive ? ss != 0 : true;
+    if ((needDc && (td > 3 || !(w.dcTables >> td & 1))) || (needAc && (ta > 3 || !(w.acTables >> ta & 1))))
+      throw EJpegError("Huffman table not defined");
+  }
 }
 
 // Walks the markers from SOI. With `whole`, to the end-of-image marker (every scan's
@@ -71,13 +129,21 @@ Walk WalkMarkers(const unsigned char* d, std::size_t n, bool whole) {
       if (w.info.components != 1 && w.info.components != 3 && w.info.components != 4)
         throw EJpegError("unsupported colour layout");
       if (segLen < 6 + 3u * w.info.components) throw EJpegError("broken frame header");
+      for (int c = 0; c < w.info.components; ++c) {
+        w.compId[c] = seg[6 + 3 * c];
+        w.compQuant[c] = seg[8 + 3 * c];
+        if (w.compQuant[c] > 3) throw EJpegError("broken frame header");
+      }
       CheckFrame(w.info);
       w.sawFrame = true;
       if (!whole) return w;
     }
+    if (m == 0xC4) CheckHuffmanTables(seg, segLen, w);
+    if (m == 0xDB) CheckQuantTables(seg, segLen, w);
     i += len;
     if (m == 0xDA) {  // a scan: its entropy-coded data runs to the next real marker
       if (!w.sawFrame) throw EJpegError("scan before the frame header");
+      CheckScan(seg, segLen, w);
       if (++scans > kMaxScans) throw EJpegError("too many scans");
       for (;;) {
         if (i + 1 >= n) throw EJpegError("picture ends early");

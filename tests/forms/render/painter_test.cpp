@@ -297,6 +297,41 @@ TEST(PainterLine, ThinLinesStopBeforeTheEndPoint) {
   EXPECT_EQ(b.At(0, 0), kWhite);
 }
 
+// Translation and int points at their extremes put the ends some 2^32 apart in device
+// space; the visible part is still the exact line (the products of its steps once
+// overflowed 64 bits and scattered or lost the pixels).
+TEST(PainterLine, ExtremeEndsStillDrawTheExactLine) {
+  struct Case {
+    const char* name;
+    Point a, b;
+    int ox, oy;
+    int (*y)(int x);  // the pixel expected in column x
+  };
+  const Case cases[] = {
+      {"diagonal", {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}, 1 << 29, 1 << 29, [](int x) { return x; }},
+      {"half slope, rounding up", {INT_MAX - 1, 1342177279}, {INT_MIN, -805306368}, 1 << 29, 0,
+       [](int x) { return (x + 1) / 2; }},
+  };
+  for (const Case& c : cases) {
+    Bitmap b(40, 30, kWhite);
+    Painter p(b);
+    p.Translate(c.ox, c.oy);
+    p.Line(c.a, c.b, 0);
+    int ink = 0;
+    for (int x = 0; x < b.Width(); ++x) {
+      const int y = c.y(x);
+      if (y < b.Height()) {
+        EXPECT_EQ(b.At(x, y), ToPixel(0)) << c.name << " x " << x;
+      }
+    }
+    for (int y = 0; y < b.Height(); ++y)
+      for (int x = 0; x < b.Width(); ++x) ink += b.At(x, y) != kWhite;
+    int want = 0;
+    for (int x = 0; x < b.Width(); ++x) want += c.y(x) < b.Height();
+    EXPECT_EQ(ink, want) << c.name;
+  }
+}
+
 TEST(PainterLine, WidePenIsCentredOnTheLine) {
   Bitmap b(30, 30, kWhite);
   Painter p(b);

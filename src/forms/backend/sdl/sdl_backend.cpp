@@ -88,12 +88,37 @@ void SdlSound::Stop() {
 bool SdlSound::Playing() const { return device_ && current_ && SDL_GetQueuedAudioSize(device_) > 0; }
 
 // ---- SdlBackend -----------------------------------------------------------------------
+namespace {
+// Drivers whose windows a person sees; SDL falls back on others (offscreen) by itself.
+bool ShowsWindows(const char* driver) {
+  for (const char* d : {"x11", "wayland", "windows"})
+    if (driver && SDL_strcasecmp(driver, d) == 0) return true;
+  return false;
+}
+}  // namespace
+
 SdlBackend::SdlBackend() {
+  // SIGINT and SIGTERM belong to the program we run in: SDL would turn them into a quit
+  // event, so that neither ended the process any more.
+  SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+  // We draw into the window's plain framebuffer; probing for an accelerated one costs
+  // tens of milliseconds at the first frame.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   // A click on a window that is not yet active still acts, as the first click on a dialog's
   // button must.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
   ok_ = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
+  if (!ok_) {
+    problem_ = SDL_GetError();
+  } else if ((!chosen || !*chosen) && !ShowsWindows(SDL_GetCurrentVideoDriver())) {
+    // A window nobody can see is no window: only whoever started us may ask for one.
+    problem_ = std::string("no window system, only SDL's \"") + SDL_GetCurrentVideoDriver() +
+               "\" video driver (SDL_VIDEODRIVER chooses a driver)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    ok_ = false;
+  }
   if (ok_) SDL_StartTextInput();
   sound_.KeepAlive = [this] {
     for (auto& [form, win] : windows_) SDL_UpdateWindowSurface(win);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "forms/backend.h"
 #include "platform/sound.h"
@@ -41,8 +42,10 @@ class SdlBackend : public Backend {
   SdlBackend();
   ~SdlBackend() override;
   const char* Name() const override { return "sdl"; }
-  // False when the video system could not start (no display).
+  // False when no window can be shown to a person (no display, or only a driver that
+  // shows nothing while nobody chose one through SDL_VIDEODRIVER); Problem() says why.
   bool Ok() const { return ok_; }
+  const std::string& Problem() const { return problem_; }
 
   std::int64_t NowMs() override;
   TDateTime Now() override;
@@ -80,6 +83,7 @@ class SdlBackend : public Backend {
   void BringForward(SDL_Window* w, bool keyboard);
   void OwnerClicked(TForm& form);
   bool ok_ = false;
+  std::string problem_;
   std::map<TForm*, SDL_Window*> windows_;
   // A modal form's window and the form it blocks (the keyboard goes back there).
   std::map<TForm*, std::pair<TForm*, std::weak_ptr<void>>> owners_;
