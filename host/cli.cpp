@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "host/report.h"
+
 namespace kalmira::host {
 
 namespace {
@@ -30,14 +32,17 @@ const char* Usage() {
          "               [--module PATH] [--history FILE]\n"
          "      jeden cały trening na wirtualnym zegarze z symulowanym pacjentem, który odpowiada\n"
          "      poprawnie z prawdopodobieństwem P (0..1); wyniki jako jeden wiersz JSON\n"
-         "  kalmira-host history [--patient P] [--csv] [--history FILE]\n"
-         "      zapisane treningi jako tabela albo CSV\n"
-         "  kalmira-host progress --patient P --png FILE [--size WxH] [--history FILE]\n"
+         "  kalmira-host history [--patient P] [--csv] [--include-simulated] [--history FILE]\n"
+         "      zapisane treningi jako tabela albo CSV (symulowane tylko z --include-simulated)\n"
+         "  kalmira-host history --deleted | --undelete ID [--history FILE]\n"
+         "      usunięte treningi z numerami; --undelete przywraca trening o numerze ID\n"
+         "  kalmira-host progress --patient P --png FILE [--size WxH] [--include-simulated] [--history FILE]\n"
          "      wykres osiągniętego poziomu i odsetka poprawnych odpowiedzi\n"
 #ifdef _WIN32
          "Historia wyników: kalmira-history.jsonl obok programu.\n";
 #else
-         "Historia wyników: $XDG_DATA_HOME/kalmira/history.sqlite (inaczej ~/.local/share/kalmira/).\n";
+         "Historia wyników: $XDG_DATA_HOME/kalmira/history.sqlite (inaczej ~/.local/share/kalmira/);\n"
+         "treningi symulowane: simulated.sqlite w tym samym folderze, chyba że podano --history.\n";
 #endif
 }
 
@@ -72,6 +77,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.historyPath = *v;
     } else if (a == "--patient") {
       if (!(v = value(a))) return std::nullopt;
+      // The name is stored and printed as UTF-8: bytes of another encoding would be kept as
+      // they came and spoil the JSON line and the history.
+      if (!IsValidUtf8(*v)) {
+        error = "--patient: nazwa pacjenta \"" + VisibleText(*v) +
+                "\" nie jest poprawnym tekstem UTF-8 (może terminal używa innego kodowania znaków?).";
+        return std::nullopt;
+      }
       o.patient = *v;
     } else if (a == "--csv") {
       o.csv = true;
@@ -109,6 +121,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.snapshotsDir = *v;
     } else if (a == "--trace") {
       o.trace = true;
+    } else if (a == "--include-simulated") {
+      o.includeSimulated = true;
+    } else if (a == "--deleted") {
+      o.listDeleted = true;
+    } else if (a == "--undelete") {
+      if (!(v = value(a))) return std::nullopt;
+      if (!ParseInt(*v, o.undeleteId) || o.undeleteId <= 0) {
+        error = "--undelete przyjmuje numer treningu (liczbę dodatnią), a nie \"" + *v + "\".";
+        return std::nullopt;
+      }
     } else {
       error = "nieznany argument \"" + a + "\".";
       return std::nullopt;
@@ -131,6 +153,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   }
   if (o.command != Command::Progress && !o.pngPath.empty()) {
     error = "--png pasuje tylko do polecenia progress.";
+    return std::nullopt;
+  }
+  if (o.command != Command::History && (o.undeleteId || o.listDeleted)) {
+    error = "--undelete i --deleted pasują tylko do polecenia history.";
+    return std::nullopt;
+  }
+  if (o.command == Command::Simulate && o.includeSimulated) {
+    error = "--include-simulated nie pasuje do --headless --simulate.";
     return std::nullopt;
   }
   if (o.command != Command::Simulate && (o.seed || !o.snapshotsDir.empty())) {

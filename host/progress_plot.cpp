@@ -1,7 +1,9 @@
 #include "host/progress_plot.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "forms/render/png.h"
 #include "text/datetime.h"
@@ -122,13 +124,16 @@ void DrawProgress(render::Painter& p, const Rect& area, const std::vector<Progre
 }
 
 bool SaveProgressPng(const std::vector<ProgressPoint>& points, const std::string& title, int width, int height,
-                     const std::string& path) {
+                     const std::string& path, std::string* why) {
   render::Bitmap bmp(std::max(120, width), std::max(120, height), 0xFFFFFFFFu);
   {
     render::Painter p(bmp);
     DrawProgress(p, {0, 0, bmp.Width(), bmp.Height()}, points, title);
   }
-  return render::SavePng(bmp, path);
+  errno = 0;
+  if (render::SavePng(bmp, path)) return true;
+  if (why) *why = errno ? std::strerror(errno) : "nieznany błąd zapisu";
+  return false;
 }
 
 void TProgressView::SetData(std::vector<ProgressPoint> points, std::string title) {

@@ -61,6 +61,8 @@ TEST(Cli, MistakesAreNamed) {
       {{"history", "--seed", "1"}, "--seed"},
       {{"--history"}, "wymaga wartości"},
       {{"history", "--history", ""}, "--history wymaga ścieżki pliku historii"},
+      {{"history", "--patient", "Zofia \xb3"}, "\"Zofia \\xb3\" nie jest poprawnym tekstem UTF-8"},
+      {{"--headless", "--simulate", "0.5", "--patient", "\xc5"}, "nie jest poprawnym tekstem UTF-8"},
       {{"--bogus"}, "nieznany argument \"--bogus\""},
   };
   for (const auto& c : cases) {

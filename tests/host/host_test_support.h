@@ -74,10 +74,10 @@ inline bool KillAWriterInsideItsTransaction(const std::string& file) {
     // A cache of a few pages spills the new rows into the file before any commit.
     const char* sql =
         "PRAGMA cache_size = 10; BEGIN IMMEDIATE;"
-        "INSERT INTO patient(name) VALUES ('Killed');"
+        "INSERT INTO patients(folded, name) VALUES ('killed', 'Killed');"
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400)"
-        " INSERT INTO training SELECT NULL, (SELECT id FROM patient WHERE name = 'Killed'), '', 1, 1, 1, 1, 1,"
-        " 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, zeroblob(3000), zeroblob(3000), 1, 0 FROM n;";
+        " INSERT INTO training SELECT NULL, (SELECT id FROM patients WHERE name = 'Killed'), '', 1, 1, 1, 1, 1,"
+        " 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, zeroblob(3000), zeroblob(3000), 1, 0, 0, NULL FROM n;";
     if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) _exit(3);
     kill(getpid(), SIGKILL);
     _exit(4);
