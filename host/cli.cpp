@@ -32,12 +32,14 @@ const char* Usage() {
          "               [--module PATH] [--history FILE]\n"
          "      jeden cały trening na wirtualnym zegarze z symulowanym pacjentem, który odpowiada\n"
          "      poprawnie z prawdopodobieństwem P (0..1); wyniki jako jeden wiersz JSON\n"
-         "  kalmira-host history [--patient P] [--csv] [--include-simulated] [--history FILE]\n"
-         "      zapisane treningi jako tabela albo CSV (symulowane tylko z --include-simulated)\n"
+         "  kalmira-host history [--patient P] [--csv | --xlsx FILE] [--include-simulated] [--history FILE]\n"
+         "      zapisane treningi jako tabela, CSV albo arkusz .xlsx (symulowane tylko z --include-simulated)\n"
          "  kalmira-host history --deleted | --undelete ID [--history FILE]\n"
          "      usunięte treningi z numerami; --undelete przywraca trening o numerze ID\n"
          "  kalmira-host progress --patient P --png FILE [--size WxH] [--include-simulated] [--history FILE]\n"
          "      wykres osiągniętego poziomu i odsetka poprawnych odpowiedzi\n"
+         "  kalmira-host report --patient P --pdf FILE [--from RRRR-MM-DD] [--to RRRR-MM-DD] [--history FILE]\n"
+         "      karta pacjenta (PDF): okres, wykres postępów, tabela treningów i podsumowanie\n"
 #ifdef _WIN32
          "Historia wyników: kalmira-history.jsonl obok programu.\n";
 #else
@@ -52,6 +54,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   std::size_t i = 0;
   if (!args.empty() && args[0] == "history") o.command = Command::History, i = 1;
   else if (!args.empty() && args[0] == "progress") o.command = Command::Progress, i = 1;
+  else if (!args.empty() && args[0] == "report") o.command = Command::Report, i = 1;
   auto value = [&](const std::string& flag) -> std::optional<std::string> {
     if (i + 1 >= args.size()) {
       error = flag + " wymaga wartości.";
@@ -90,6 +93,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--png") {
       if (!(v = value(a))) return std::nullopt;
       o.pngPath = *v;
+    } else if (a == "--pdf") {
+      if (!(v = value(a))) return std::nullopt;
+      o.pdfPath = *v;
+    } else if (a == "--xlsx") {
+      if (!(v = value(a))) return std::nullopt;
+      o.xlsxPath = *v;
+    } else if (a == "--from" || a == "--to") {
+      if (!(v = value(a))) return std::nullopt;
+      (a == "--from" ? o.fromDate : o.toDate) = *v;
     } else if (a == "--size") {
       if (!(v = value(a))) return std::nullopt;
       std::size_t x = v->find('x');
@@ -149,6 +161,18 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   }
   if (o.command == Command::Progress && (o.patient.empty() || o.pngPath.empty())) {
     error = "progress wymaga --patient P i --png FILE.";
+    return std::nullopt;
+  }
+  if (o.command == Command::Report && (o.patient.empty() || o.pdfPath.empty())) {
+    error = "report wymaga --patient P i --pdf FILE.";
+    return std::nullopt;
+  }
+  if (o.command != Command::Report && (!o.pdfPath.empty() || !o.fromDate.empty() || !o.toDate.empty())) {
+    error = "--pdf, --from i --to pasują tylko do polecenia report.";
+    return std::nullopt;
+  }
+  if (!o.xlsxPath.empty() && (o.command != Command::History || o.csv)) {
+    error = o.csv ? "--xlsx i --csv wykluczają się." : "--xlsx pasuje tylko do polecenia history.";
     return std::nullopt;
   }
   if (o.command != Command::Progress && !o.pngPath.empty()) {

@@ -20,7 +20,7 @@ enum ExitCode : int {
   kExitUsage = 64,          // the command line is wrong
 };
 
-enum class Command { Window, Simulate, History, Progress, Help };
+enum class Command { Window, Simulate, History, Progress, Report, Help };
 
 struct Options {
   Command command = Command::Window;
@@ -29,6 +29,9 @@ struct Options {
   std::string patient;      // UTF-8
   bool csv = false;
   std::string pngPath;
+  std::string pdfPath;   // report --pdf
+  std::string xlsxPath;  // history --xlsx
+  std::string fromDate, toDate;  // report --from / --to, YYYY-MM-DD as given
   int pngWidth = 800, pngHeight = 450;
   double shareRight = 0.8;  // the simulated patient's chance of a right answer
   std::optional<unsigned> seed;

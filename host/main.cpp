@@ -12,6 +12,10 @@
 #include "host/progress_plot.h"
 #include "host/report.h"
 #include "host/simulate.h"
+#ifndef _WIN32
+#include "host/export_xlsx.h"
+#include "host/report_pdf.h"
+#endif
 
 using namespace kalmira::host;
 
@@ -69,7 +73,19 @@ int ShowHistory(const Options& o) {
     return kExitOk;
   }
   if (!Gather(o, trainings, knownAs, status)) return status;
-  if (o.csv) {
+  if (!o.xlsxPath.empty()) {
+#ifdef _WIN32
+    std::cerr << "kalmira-host: arkusz .xlsx zapisuje tylko wersja dla Linuksa; użyj --csv.\n";
+    return kExitFailed;
+#else
+    std::string error;
+    if (!WriteHistoryXlsx(trainings, o.xlsxPath, error)) {
+      std::cerr << "kalmira-host: " << error << "\n";
+      return kExitFailed;
+    }
+    std::cout << o.xlsxPath << ": treningów: " << trainings.size() << "\n";
+#endif
+  } else if (o.csv) {
     std::cout << HistoryCsv(trainings);
   } else if (trainings.empty()) {
     std::cout << (o.patient.empty() ? "Brak zapisanych treningów.\n" : "Brak zapisanych treningów pacjenta " + VisibleText(o.patient) + ".\n");
@@ -99,6 +115,43 @@ int WriteProgress(const Options& o) {
   return kExitOk;
 }
 
+int WriteReport(const Options& o) {
+#ifdef _WIN32
+  std::cerr << "kalmira-host: kartę pacjenta (PDF) tworzy tylko wersja dla Linuksa.\n";
+  return kExitFailed;
+#else
+  ReportPeriod period;
+  for (auto [text, end] : {std::pair{&o.fromDate, &period.from}, std::pair{&o.toDate, &period.to}}) {
+    if (text->empty()) continue;
+    *end = ParseIsoDate(*text);
+    if (!*end) {
+      std::cerr << "kalmira-host: --from i --to przyjmują datę RRRR-MM-DD, a nie \"" << VisibleText(*text) << "\".\n";
+      return kExitUsage;
+    }
+  }
+  if (period.from && period.to && *period.to < *period.from) {
+    std::cerr << "kalmira-host: --to jest wcześniej niż --from.\n";
+    return kExitUsage;
+  }
+  std::vector<TrainingRecord> trainings;
+  std::string knownAs;
+  int status = kExitOk;
+  if (!Gather(o, trainings, knownAs, status)) return status;
+  if (knownAs.empty()) {
+    std::cerr << "kalmira-host: w historii nie ma pacjenta " << VisibleText(o.patient) << "; karty nie zapisano.\n";
+    return kExitNotFound;
+  }
+  trainings = InPeriod(trainings, period);
+  std::string error;
+  if (!WritePatientReport(knownAs, period, trainings, o.pdfPath, error)) {
+    std::cerr << "kalmira-host: " << error << "\n";
+    return kExitFailed;
+  }
+  std::cout << o.pdfPath << ": treningów: " << trainings.size() << "\n";
+  return kExitOk;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,6 +166,7 @@ int main(int argc, char** argv) {
     case Command::Help: std::cout << Usage(); return kExitOk;
     case Command::History: return ShowHistory(*options);
     case Command::Progress: return WriteProgress(*options);
+    case Command::Report: return WriteReport(*options);
     case Command::Simulate:
       return RunSimulation(*options, options->historyPath.empty() ? History::SimulatedPath() : options->historyPath);
     case Command::Window: return RunWindow(*options, HistoryPathOf(*options));
