@@ -62,6 +62,7 @@ inline constexpr JpegSpec kTestJpegs[] = {
     {Pattern::Quadrants, 800, 600, JpegKind::Rgb},
     {Pattern::Quadrants, 800, 800, JpegKind::Rgb},
     {Pattern::Quadrants, 1600, 1200, JpegKind::Rgb},
+    {Pattern::Quadrants, 2200, 2200, JpegKind::Rgb},
     {Pattern::Gradient, 64, 64, JpegKind::Rgb},
     {Pattern::Ramps, 1600, 1200, JpegKind::Rgb},
     {Pattern::Ramps, 333, 517, JpegKind::Grey},
