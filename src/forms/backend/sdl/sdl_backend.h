@@ -63,6 +63,7 @@ class SdlBackend : public Backend {
   void SetCursor(TCursor cursor) override;
   TSize ScreenSize() override;
   SoundDevice* Sound() override { return &sound_; }
+  bool DisplayLost() const override;
 
   // The platform's key to a virtual key (0: none).
   static Word VirtualKey(int sdlKey);
@@ -73,6 +74,7 @@ class SdlBackend : public Backend {
 
  private:
   TForm* FormOf(std::uint32_t windowId) const;
+  bool Live() const;  // started, and the display is still there
   void Forget(TForm& form);
   bool ok_ = false;
   std::string problem_;
