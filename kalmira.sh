@@ -137,8 +137,9 @@ cmd_run() {
     if [ -n "${DISPLAY:-}" ] && [ -z "${CI:-}" ]; then
       exec "$bin/kalmira-host" "$@"
     fi
-    # No display (or CI): one whole simulated training, printed as a JSON line and stored.
-    exec "$bin/kalmira-host" --headless --simulate 0.8 "$@"
+    # No display (or CI): one whole simulated training, printed as a JSON line and stored
+    # in a history of the build folder, apart from every real patient's trainings.
+    exec "$bin/kalmira-host" --headless --simulate 0.8 --history build/default/simulated.sqlite "$@"
   fi
   # Until the host exists: pack a small data file, show what it holds, then check the
   # demo content the build generated.

@@ -12,6 +12,11 @@
 //   ShowScaled (goal 3x; a grainy photo's entropy decoding no scaling shortens).
 //   DecodedOverCodec/g  decoding for the area against the codec alone, in turn ("ratio"):
 //                  the shrink's share without the painting
+//   DemoOverCodec  the demo file's pictures (480 x 480) as the exercise shows them at
+//                  1024 x 768, in a 325 x 325 area, against the codec's own full decode of
+//                  the same bytes, in turn: "decoded" is DecodeJpegForArea alone, "loaded"
+//                  the picture control's whole load from the data file (no cache, no
+//                  painting); both are ratios to the floor (goal at most 1.3x)
 //   Shrink         the final shrink alone, 800 x 800 to 640 x 640
 //   ClockStep      the clock from state 60 to 59 and from 59 to 58; tile_reads counts the
 //                  bitmaps read from the data file per step
@@ -43,6 +48,7 @@
 #include "media/picture_shrink.h"
 #include "media/resdat_writer.h"
 #include "media/resdatfile.h"
+#include "platform/exe_folder.h"
 #include "platform/files.h"
 #include "screen/clock.h"
 
@@ -136,10 +142,11 @@ void ShowScaled(benchmark::State& state) {
 }
 BENCHMARK(ShowScaled)->Arg(0)->Arg(8)->Unit(benchmark::kMillisecond);
 
-// libjpeg-turbo alone: the same DCT scaling, into one reused buffer.
+// libjpeg-turbo alone: the same DCT scaling for a square area of that side (0: full
+// size), into one reused buffer.
 class CodecDecoder {
  public:
-  CodecDecoder() {
+  explicit CodecDecoder(int area = 640) : area_(area) {
     cinfo_.err = jpeg_std_error(&err_);
     jpeg_create_decompress(&cinfo_);
   }
@@ -150,7 +157,7 @@ class CodecDecoder {
     cinfo_.out_color_space = JCS_EXT_RGBA;
     cinfo_.scale_num = 1;
     cinfo_.scale_denom = static_cast<unsigned>(JpegScaleDenominator(static_cast<int>(cinfo_.image_width),
-                                                                    static_cast<int>(cinfo_.image_height), 640, 640));
+                                                                    static_cast<int>(cinfo_.image_height), area_, area_));
     jpeg_start_decompress(&cinfo_);
     const std::size_t stride = static_cast<std::size_t>(cinfo_.output_width) * 4;
     pixels_.resize(stride * cinfo_.output_height);
@@ -166,6 +173,7 @@ class CodecDecoder {
  private:
   jpeg_decompress_struct cinfo_;
   jpeg_error_mgr err_;
+  int area_;
   std::vector<unsigned char> pixels_;
 };
 
@@ -242,6 +250,58 @@ void DecodedOverCodec(benchmark::State& state) {
   state.counters["ratio"] = floor.count() > 0 ? static_cast<double>(ours.count()) / static_cast<double>(floor.count()) : 0;
 }
 BENCHMARK(DecodedOverCodec)->Arg(0)->Arg(8)->Unit(benchmark::kMillisecond);
+
+void DemoOverCodec(benchmark::State& state) {
+  RESDATFILE demo(ExeFolder() + "\\qel_Kalmira.dat");
+  std::vector<int> entries;
+  std::vector<std::vector<unsigned char>> pictures;
+  for (int i = 0; i < demo.EntryCount(); ++i) {
+    if (!demo.Entry(i).name.view().ends_with(".jpg")) continue;
+    entries.push_back(i);
+    demo.ReadEntry(i, pictures.emplace_back());
+  }
+  if (entries.empty()) {
+    state.SkipWithError("no demo data file beside the benchmark");
+    return;
+  }
+  TestDriver driver;
+  auto* form = new TForm(&driver.App());
+  form->SetBorderStyle(bsNone);
+  form->SetBounds(0, 0, 1024, 768);
+  auto* image = new TMyImage(form);
+  image->setWidth(1024 / 3);  // as the exercise lays it out: a 325 x 325 picture area
+  const JpegDecodeOptions area = DecodeAreaFor(image->Picture());
+  CodecDecoder codec(0);
+  render::Bitmap out;
+  using Clock = std::chrono::steady_clock;
+  Clock::duration floor{}, decoded{}, loaded{};
+  for (auto _ : state) {
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+      const auto t0 = Clock::now();
+      codec.Decode(pictures[k]);
+      const auto t1 = Clock::now();
+      DecodeJpegForArea(pictures[k].data(), pictures[k].size(), area, out);
+      benchmark::DoNotOptimize(out.Pixels().data());
+      const auto t2 = Clock::now();
+      image->Free();
+      image->LoadJpgFromResDat(demo.Entry(entries[k]).name, demo);
+      const auto t3 = Clock::now();
+      floor += t1 - t0;
+      decoded += t2 - t1;
+      loaded += t3 - t2;
+    }
+  }
+  auto ratio = [&floor](Clock::duration d) {
+    return floor.count() > 0 ? static_cast<double>(d.count()) / static_cast<double>(floor.count()) : 0.0;
+  };
+  state.counters["decoded"] = ratio(decoded);
+  state.counters["loaded"] = ratio(loaded);
+  state.counters["pictures"] = static_cast<double>(entries.size());
+  state.counters["area"] = area.areaWidth;
+  state.counters["shown_width"] = image->Picture().Picture().Width();
+  delete form;
+}
+BENCHMARK(DemoOverCodec)->Unit(benchmark::kMillisecond);
 
 // The final shrink alone: the codec's 800 x 800 into the 640 x 640 area.
 void Shrink(benchmark::State& state) {

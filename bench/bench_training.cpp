@@ -12,6 +12,17 @@
 //   Training30Min/painted     a frame painted at every tick, as a window presenting would:
 //                             the difference is painting (the headless backend itself
 //                             paints nothing nobody looks at)
+//   TrainingOverFloor         the demo training against its floor, in turn in every
+//                             iteration: the same training on the file without pictures
+//                             plus every distinct picture it showed decoded once for its
+//                             area (the decode alone, bytes already read). Both time the
+//                             training itself (ShowModal), not the window's construction,
+//                             whose resource check logs every missing picture of the
+//                             floor's file. Counter "ratio" is demo / floor (goal at most
+//                             1.5x); "decodes" the distinct pictures, "demo_decodes"
+//                             the pictures the demo training decoded. The same training
+//                             with the picture controls' cache taken away (every showing
+//                             decodes) gives "uncached_ratio" and "uncached_decodes"
 //   ConstructWindow/2000      the window made on word lists of 2,000 items each (goal:
 //                             under 50 ms)
 //   PeakMemory1920x1080       a painted 30-minute training at 1920 x 1080 in a child
@@ -24,13 +35,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <stdexcept>
+#include <tuple>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "content/cw_kalmira.h"
 #include "exercise/kalmira_main_form.h"
 #include "forms/backend/headless/test_driver.h"
+#include "media/picture_loader.h"
 #include "media/resdat_writer.h"
 #include "media/resdatfile.h"
 #include "platform/exe_folder.h"
@@ -61,7 +76,7 @@ class Folder {
 // The demo data file beside this program, as built (kind 1 text, 2 JPEG, 3 BMP, 4 WAV).
 fs::path DemoFile() { return fs::path(ExeFolder().ToUtf8()) / "qel_Kalmira.dat"; }
 
-enum class Variant { demo, no_pictures, no_sounds, no_media, painted };
+enum class Variant { demo, no_pictures, no_sounds, no_media, painted, uncached };
 
 // Copies the demo file into `folder`, leaving out the entries the variant drops.
 void WriteData(const std::string& folder, Variant v) {
@@ -87,20 +102,40 @@ void WriteData(const std::string& folder, Variant v) {
   if (!w.WriteFile(AnsiString::FromUtf8(to.string()), error)) throw std::runtime_error(error);
 }
 
+// A picture as shown: its data-file entry and the area it was decoded for.
+using ShownPicture = std::tuple<int, int, int>;
+
 struct TrainingFigures {
   int tasks = 0;
   double virtualMinutes = 0;
+  double modalMs = 0;  // wall time of ShowModal alone
+  int decodes = 0;     // pictures the two picture controls decoded
+  std::set<ShownPicture> pictures;  // filled when asked for
 };
+
+// The entry ShowItem loads into `image` for `name` (the literal name, else its
+// alternative), with the area it decodes for; nothing for no picture.
+void NoteShown(const RESDATFILE& dat, const AnsiString& name, TMyImage& image, std::set<ShownPicture>& into) {
+  if (name.empty()) return;
+  int index = dat.FindEntry(name);
+  if (index < 0) index = dat.FindEntry(AlternativePictureName(name));
+  if (index < 0 || !image.Picture().Visible()) return;
+  const JpegDecodeOptions area = DecodeAreaFor(image.Picture());
+  into.insert({index, area.areaWidth, area.areaHeight});
+}
 
 // 30 minutes of supervised naming from level 1: the patient answers 1 s after the buttons,
 // three of every four right, and presses Space once on every fifth task.
-TrainingFigures RunTraining(const std::string& folder, Variant v, int width = 1024, int height = 768) {
+TrainingFigures RunTraining(const std::string& folder, Variant v, int width = 1024, int height = 768,
+                            bool notePictures = false) {
   SetExeFolderOverride(folder);
   TestDriver d(EncodeDate(2026, 12, 31) + EncodeTime(9, 0, 0, 0));
   d.SetScreenSize(width, height);
   TrainingFigures f;
   {
     auto* form = new TKalmiraMainForm(&d.App());
+    if (v == Variant::uncached)
+      for (TMyImage* p : {form->Picture1, form->Picture2}) p->SetPictureCache(nullptr);
     CThisProperties& s = form->Settings();
     s.Poziom = 0;
     s.CzasTreningu = 30;
@@ -127,11 +162,17 @@ TrainingFigures RunTraining(const std::string& folder, Variant v, int width = 10
       };
     }
     const std::int64_t start = d.NowMs();
+    const auto wall = std::chrono::steady_clock::now();
     d.Start([&]() -> TestScript {
       for (;;) {
         co_await d.Until([&] { return !form->Visible() || form->State() == tsAnswer; }, 3600, "an answer");
         if (!form->Visible()) break;
         ++f.tasks;
+        if (notePictures) {
+          const RESDATFILE& dat = form->Scenario->DataFile;
+          NoteShown(dat, form->Task().Picture(), *form->Picture1, f.pictures);
+          NoteShown(dat, form->Task().SecPicture(), *form->Picture2, f.pictures);
+        }
         co_await d.Seconds(1);
         if (f.tasks % 5 == 0) d.PressKey(VK_SPACE);
         d.PressKey(f.tasks % 4 == 0 ? 'Z' : 'D');
@@ -139,8 +180,10 @@ TrainingFigures RunTraining(const std::string& folder, Variant v, int width = 10
       }
     });
     form->ShowModal();
+    f.modalMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count();
     f.virtualMinutes = (d.NowMs() - start) / 60000.0;
     d.RunFor(0.5);  // the patient sees the window gone
+    f.decodes = form->Picture1->Decodes() + form->Picture2->Decodes();
     delete form;
   }
   SetExeFolderOverride("");
@@ -162,12 +205,64 @@ void Training30Min(benchmark::State& state, Variant v) {
   // same 30 minutes) compare.
   state.counters["ms_per_task"] = f.tasks > 0 ? ms / static_cast<double>(state.iterations()) / f.tasks : 0;
   state.counters["virtual_min"] = f.virtualMinutes;
+  state.counters["decodes"] = f.decodes;
 }
 BENCHMARK_CAPTURE(Training30Min, demo, Variant::demo)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Training30Min, no_pictures, Variant::no_pictures)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Training30Min, no_sounds, Variant::no_sounds)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Training30Min, no_media, Variant::no_media)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Training30Min, painted, Variant::painted)->Unit(benchmark::kMillisecond);
+
+void TrainingOverFloor(benchmark::State& state) {
+  Folder demo, bare;
+  WriteData(demo.path(), Variant::demo);
+  WriteData(bare.path(), Variant::no_pictures);
+  const std::set<ShownPicture> shown = RunTraining(demo.path(), Variant::demo, 1024, 768, true).pictures;
+  RESDATFILE dat(AnsiString::FromUtf8(DemoFile().string()));
+  struct Decode {
+    std::vector<unsigned char> bytes;
+    JpegDecodeOptions area;
+  };
+  std::vector<Decode> decodes;
+  for (const auto& [index, w, h] : shown) {
+
+    Decode one{{}, {w, h}};
+    dat.ReadEntry(index, one.bytes);
+    decodes.push_back(std::move(one));
+  }
+  double demoMs = 0, uncachedMs = 0, floorMs = 0;
+  int tasks = 0, floorTasks = 0, demoDecodes = 0, uncachedDecodes = 0;
+  render::Bitmap out;
+  for (auto _ : state) {
+    const TrainingFigures f = RunTraining(demo.path(), Variant::demo);
+    const TrainingFigures u = RunTraining(demo.path(), Variant::uncached);
+    const TrainingFigures b = RunTraining(bare.path(), Variant::no_pictures);
+    const auto t0 = std::chrono::steady_clock::now();
+    for (const Decode& one : decodes) {
+      // A fresh bitmap each time, as a first showing has.
+      out = render::Bitmap();
+      DecodeJpegForArea(one.bytes.data(), one.bytes.size(), one.area, out);
+      benchmark::DoNotOptimize(out.Pixels().data());
+    }
+    demoMs += f.modalMs;
+    uncachedMs += u.modalMs;
+    uncachedDecodes = u.decodes;
+    floorMs += b.modalMs + std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    tasks = f.tasks;
+    floorTasks = b.tasks;
+    demoDecodes = f.decodes;
+  }
+  if (tasks != floorTasks) state.SkipWithError("the floor's training ran other tasks");
+  state.counters["ratio"] = floorMs > 0 ? demoMs / floorMs : 0;
+  state.counters["demo_ms"] = demoMs / static_cast<double>(state.iterations());
+  state.counters["floor_ms"] = floorMs / static_cast<double>(state.iterations());
+  state.counters["decodes"] = static_cast<double>(decodes.size());
+  state.counters["demo_decodes"] = demoDecodes;
+  state.counters["uncached_ratio"] = floorMs > 0 ? uncachedMs / floorMs : 0;
+  state.counters["uncached_decodes"] = uncachedDecodes;
+  state.counters["tasks"] = tasks;
+}
+BENCHMARK(TrainingOverFloor)->Unit(benchmark::kMillisecond);
 
 // Word lists of n items per material, 20 per level, over a data file with no pictures or
 // sounds (the resource check lists every one as missing).

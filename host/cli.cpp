@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "host/report.h"
+
 namespace kalmira::host {
 
 namespace {
@@ -30,14 +32,19 @@ const char* Usage() {
          "               [--module PATH] [--history FILE]\n"
          "      jeden cały trening na wirtualnym zegarze z symulowanym pacjentem, który odpowiada\n"
          "      poprawnie z prawdopodobieństwem P (0..1); wyniki jako jeden wiersz JSON\n"
-         "  kalmira-host history [--patient P] [--csv] [--history FILE]\n"
-         "      zapisane treningi jako tabela albo CSV\n"
-         "  kalmira-host progress --patient P --png FILE [--size WxH] [--history FILE]\n"
+         "  kalmira-host history [--patient P] [--csv | --xlsx FILE] [--include-simulated] [--history FILE]\n"
+         "      zapisane treningi jako tabela, CSV albo arkusz .xlsx (symulowane tylko z --include-simulated)\n"
+         "  kalmira-host history --deleted | --undelete ID [--history FILE]\n"
+         "      usunięte treningi z numerami; --undelete przywraca trening o numerze ID\n"
+         "  kalmira-host progress --patient P --png FILE [--size WxH] [--include-simulated] [--history FILE]\n"
          "      wykres osiągniętego poziomu i odsetka poprawnych odpowiedzi\n"
+         "  kalmira-host report --patient P --pdf FILE [--from RRRR-MM-DD] [--to RRRR-MM-DD] [--history FILE]\n"
+         "      karta pacjenta (PDF): okres, wykres postępów, tabela treningów i podsumowanie\n"
 #ifdef _WIN32
          "Historia wyników: kalmira-history.jsonl obok programu.\n";
 #else
-         "Historia wyników: $XDG_DATA_HOME/kalmira/history.sqlite (inaczej ~/.local/share/kalmira/).\n";
+         "Historia wyników: $XDG_DATA_HOME/kalmira/history.sqlite (inaczej ~/.local/share/kalmira/);\n"
+         "treningi symulowane: simulated.sqlite w tym samym folderze, chyba że podano --history.\n";
 #endif
 }
 
@@ -47,6 +54,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   std::size_t i = 0;
   if (!args.empty() && args[0] == "history") o.command = Command::History, i = 1;
   else if (!args.empty() && args[0] == "progress") o.command = Command::Progress, i = 1;
+  else if (!args.empty() && args[0] == "report") o.command = Command::Report, i = 1;
   auto value = [&](const std::string& flag) -> std::optional<std::string> {
     if (i + 1 >= args.size()) {
       error = flag + " wymaga wartości.";
@@ -65,15 +73,35 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.modulePath = *v;
     } else if (a == "--history") {
       if (!(v = value(a))) return std::nullopt;
+      if (v->empty()) {
+        error = "--history wymaga ścieżki pliku historii, a nie pustego tekstu.";
+        return std::nullopt;
+      }
       o.historyPath = *v;
     } else if (a == "--patient") {
       if (!(v = value(a))) return std::nullopt;
+      // The name is stored and printed as UTF-8: bytes of another encoding would be kept as
+      // they came and spoil the JSON line and the history.
+      if (!IsValidUtf8(*v)) {
+        error = "--patient: nazwa pacjenta \"" + VisibleText(*v) +
+                "\" nie jest poprawnym tekstem UTF-8 (może terminal używa innego kodowania znaków?).";
+        return std::nullopt;
+      }
       o.patient = *v;
     } else if (a == "--csv") {
       o.csv = true;
     } else if (a == "--png") {
       if (!(v = value(a))) return std::nullopt;
       o.pngPath = *v;
+    } else if (a == "--pdf") {
+      if (!(v = value(a))) return std::nullopt;
+      o.pdfPath = *v;
+    } else if (a == "--xlsx") {
+      if (!(v = value(a))) return std::nullopt;
+      o.xlsxPath = *v;
+    } else if (a == "--from" || a == "--to") {
+      if (!(v = value(a))) return std::nullopt;
+      (a == "--from" ? o.fromDate : o.toDate) = *v;
     } else if (a == "--size") {
       if (!(v = value(a))) return std::nullopt;
       std::size_t x = v->find('x');
@@ -105,6 +133,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.snapshotsDir = *v;
     } else if (a == "--trace") {
       o.trace = true;
+    } else if (a == "--include-simulated") {
+      o.includeSimulated = true;
+    } else if (a == "--deleted") {
+      o.listDeleted = true;
+    } else if (a == "--undelete") {
+      if (!(v = value(a))) return std::nullopt;
+      if (!ParseInt(*v, o.undeleteId) || o.undeleteId <= 0) {
+        error = "--undelete przyjmuje numer treningu (liczbę dodatnią), a nie \"" + *v + "\".";
+        return std::nullopt;
+      }
     } else {
       error = "nieznany argument \"" + a + "\".";
       return std::nullopt;
@@ -125,8 +163,28 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     error = "progress wymaga --patient P i --png FILE.";
     return std::nullopt;
   }
+  if (o.command == Command::Report && (o.patient.empty() || o.pdfPath.empty())) {
+    error = "report wymaga --patient P i --pdf FILE.";
+    return std::nullopt;
+  }
+  if (o.command != Command::Report && (!o.pdfPath.empty() || !o.fromDate.empty() || !o.toDate.empty())) {
+    error = "--pdf, --from i --to pasują tylko do polecenia report.";
+    return std::nullopt;
+  }
+  if (!o.xlsxPath.empty() && (o.command != Command::History || o.csv)) {
+    error = o.csv ? "--xlsx i --csv wykluczają się." : "--xlsx pasuje tylko do polecenia history.";
+    return std::nullopt;
+  }
   if (o.command != Command::Progress && !o.pngPath.empty()) {
     error = "--png pasuje tylko do polecenia progress.";
+    return std::nullopt;
+  }
+  if (o.command != Command::History && (o.undeleteId || o.listDeleted)) {
+    error = "--undelete i --deleted pasują tylko do polecenia history.";
+    return std::nullopt;
+  }
+  if (o.command == Command::Simulate && o.includeSimulated) {
+    error = "--include-simulated nie pasuje do --headless --simulate.";
     return std::nullopt;
   }
   if (o.command != Command::Simulate && (o.seed || !o.snapshotsDir.empty())) {

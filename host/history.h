@@ -32,6 +32,7 @@ struct TrainingRecord {
   std::string props;   // Windows-1250 bytes, as the module gave them
   double percent = 0;
   std::uint8_t usrBreak = 0;
+  bool simulated = false;  // a simulated patient's training (kalmira-host --simulate)
 
   // The exercise material named in the settings text ("" when it names none).
   std::string Material() const;
@@ -53,13 +54,26 @@ enum class HistoryFault {
   WriteFailed,   // a training could not be stored
 };
 
+enum class RenameOutcome {
+  Renamed,        // the patient has the new name
+  Merged,         // the patient's trainings now belong to the patient of that name
+  WouldMerge,     // another patient has that name; nothing changed (ask, then merge)
+  NoSuchPatient,  // nobody of the old name
+  EmptyName,      // the new name has nothing but blanks
+  Failed,         // the history refused (Message says why)
+};
+
 class History {
  public:
-  static constexpr int kSchemaVersion = 1;
+  // 2: patients keyed by the folded name, trainings marked simulated or deleted.
+  static constexpr int kSchemaVersion = 2;
   static constexpr std::int32_t kApplicationId = 0x4B4C4D48;  // "KLMH"
 
   // $XDG_DATA_HOME/kalmira/history.sqlite, else ~/.local/share/kalmira/history.sqlite.
   static std::string DefaultPath();
+  // Where simulated trainings go when no history file is named: simulated.sqlite beside
+  // the default history.
+  static std::string SimulatedPath();
 
   enum class Mode { ReadWrite, ReadOnly };
   // ReadWrite creates the folder and the file when missing; ReadOnly never creates
@@ -79,19 +93,34 @@ class History {
   // Stores one training and commits; returns its id, or 0 (Fault/Message say why; what
   // was stored before is untouched).
   std::int64_t Store(const TrainingRecord& record);
-  // Trainings in the order they were held (all patients when patient is empty).
-  std::vector<TrainingRecord> Trainings(const std::string& patient = {});
-  // Patients with stored trainings, the most recently trained first.
-  std::vector<std::string> Patients();
+  // Trainings in the order they were held (all patients when patient is empty; a name
+  // matches in any case and spacing). Deleted trainings never, simulated ones on request.
+  std::vector<TrainingRecord> Trainings(const std::string& patient = {}, bool includeSimulated = false);
+  // Patients with stored trainings, the most recently trained first, as first written.
+  std::vector<std::string> Patients(bool includeSimulated = false);
+  // The stored spelling of a known patient's name ("" when unknown).
+  std::string PatientName(const std::string& patient);
   // A stable number for the patient (the host passes it to the module), creating it when
-  // new; 0 when the history is not usable.
+  // new; 0 when the history is not usable or the name is blank.
   std::int32_t PatientNumber(const std::string& patient);
+
+  // Renames a patient; merging into another patient's name only when allowed.
+  RenameOutcome RenamePatient(const std::string& from, const std::string& to, bool mergeAllowed);
+  // A mistaken training is set aside (false when no such training is in the lists).
+  bool DeleteTraining(std::int64_t id);
+  // Brings a deleted training back (false when no training of that id was deleted).
+  bool UndeleteTraining(std::int64_t id);
+  // The trainings set aside, in the order they were held.
+  std::vector<TrainingRecord> DeletedTrainings();
 
  private:
   bool Fail(HistoryFault fault, const std::string& what);
   bool FailSql(int rc, const std::string& doing);
   bool Prepare();
   bool CreateSchema();
+  bool ReadCopyInMemory();
+  std::int64_t FindPatient(const std::string& folded);
+  bool Exec(const char* sql);
 #ifdef _WIN32
   void Load();  // the JSON-lines file's earlier trainings
 #endif

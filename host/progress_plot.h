@@ -17,9 +17,10 @@ std::string ProgressTitle(const std::string& patient);
 // Draws into `area` of the painter's current coordinates. `title` is UTF-8.
 void DrawProgress(render::Painter& p, const render::Rect& area, const std::vector<ProgressPoint>& points,
                   const std::string& title);
-// A whole picture of width x height, written as PNG; false when the file cannot be written.
+// A whole picture of width x height, written as PNG; false when the file cannot be
+// written, with the system's reason in `why`.
 bool SaveProgressPng(const std::vector<ProgressPoint>& points, const std::string& title, int width, int height,
-                     const std::string& path);
+                     const std::string& path, std::string* why = nullptr);
 
 // The plot as a control of the host's window.
 class TProgressView : public TGraphicControl {

@@ -28,6 +28,22 @@ std::size_t Columns(const std::string& s) {
   return n;
 }
 
+// Length of the well-formed UTF-8 sequence at s[i] and its code point; 0 when malformed.
+std::size_t Utf8At(std::string_view s, std::size_t i, char32_t& cp) {
+  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
+  const unsigned char c = b(0);
+  std::size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+  if (n == 0 || i + n > s.size()) return 0;
+  cp = n == 1 ? c : c & (0x7F >> n);
+  for (std::size_t k = 1; k < n; ++k) {
+    if ((b(k) & 0xC0) != 0x80) return 0;
+    cp = cp << 6 | (b(k) & 0x3F);
+  }
+  static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) return 0;
+  return n;
+}
+
 std::string Levels(const TrainingRecord& t) {
   // A training without any level block keeps the reset values (100 and 0).
   if (t.total == 0 && t.levelStop == 0) return "-";
@@ -78,6 +94,36 @@ std::string JsonNumber(double v) {
 
 }  // namespace
 
+bool IsValidUtf8(std::string_view s) {
+  char32_t cp = 0;
+  for (std::size_t i = 0, n = 0; i < s.size(); i += n)
+    if ((n = Utf8At(s, i, cp)) == 0) return false;
+  return true;
+}
+
+std::string VisibleText(std::string_view s) {
+  std::string out;
+  char buf[16];
+  for (std::size_t i = 0; i < s.size();) {
+    char32_t cp = 0;
+    const std::size_t n = Utf8At(s, i, cp);
+    if (n == 0) {
+      std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned char>(s[i]));
+      out += buf;
+      ++i;
+      continue;
+    }
+    if (cp == '\n') out += "\\n";
+    else if (cp == '\r') out += "\\r";
+    else if (cp == '\t') out += "\\t";
+    else if (cp < 0x20 || cp == 0x7F) std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned>(cp)), out += buf;
+    else if (cp >= 0x80 && cp < 0xA0) std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(cp)), out += buf;
+    else out.append(s.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
 std::string FormatWhen(double dateTime) {
   if (!PlausibleDate(dateTime)) return "?";
   return FormatDateTime("yyyy-mm-dd hh:nn", dateTime).ToUtf8();
@@ -92,15 +138,16 @@ std::string FormatDuration(double days) {
   return buf;
 }
 
-std::string HistoryTable(const std::vector<TrainingRecord>& trainings, bool withPatient) {
+std::string HistoryTable(const std::vector<TrainingRecord>& trainings, bool withPatient, bool withNumber) {
   std::vector<std::string> head = {"data", "czas", "materiał", "poziomy", "dobrze", "źle",
                                    "po czasie", "śr. reakcja [s]", "przerwy", "przerwany"};
   if (withPatient) head.insert(head.begin(), "pacjent");
+  if (withNumber) head.insert(head.begin(), "nr");
   std::vector<std::vector<std::string>> rows;
   for (const TrainingRecord& t : trainings) {
     std::vector<std::string> r = {FormatWhen(t.startDateTime),
                                   FormatDuration(t.workTime),
-                                  t.Material().empty() ? "-" : t.Material(),
+                                  t.Material().empty() ? "-" : VisibleText(t.Material()),
                                   Levels(t),
                                   std::to_string(t.correct),
                                   std::to_string(t.incorrect),
@@ -108,7 +155,8 @@ std::string HistoryTable(const std::vector<TrainingRecord>& trainings, bool with
                                   Fixed(t.avgReaction, 1),
                                   std::to_string(t.pauses),
                                   t.usrBreak ? "tak" : "nie"};
-    if (withPatient) r.insert(r.begin(), t.patient);
+    if (withPatient) r.insert(r.begin(), VisibleText(t.patient));
+    if (withNumber) r.insert(r.begin(), std::to_string(t.id));
     rows.push_back(std::move(r));
   }
   std::vector<std::size_t> width(head.size());
@@ -117,7 +165,10 @@ std::string HistoryTable(const std::vector<TrainingRecord>& trainings, bool with
     for (const auto& r : rows) width[c] = std::max(width[c], Columns(r[c]));
   }
   // Texts to the left, numbers to the right.
-  auto leftAligned = [&](std::size_t c) { return c < (withPatient ? 4u : 3u) || c + 1 == head.size(); };
+  const std::size_t firstText = withNumber ? 1 : 0;
+  auto leftAligned = [&](std::size_t c) {
+    return (c >= firstText && c < firstText + (withPatient ? 4u : 3u)) || c + 1 == head.size();
+  };
   std::string out;
   auto line = [&](const std::vector<std::string>& cells) {
     std::string l;
@@ -192,7 +243,7 @@ std::string TrainingJson(const TrainingRecord& t) {
   JsonString(o, cp1250::ToUtf8(t.props));
   o << ",\"Percent\":" << JsonNumber(t.percent) << ",\"UsrBreak\":" << int{t.usrBreak} << ",\"material\":";
   JsonString(o, t.Material());
-  o << "}";
+  o << ",\"simulated\":" << (t.simulated ? "true" : "false") << "}";
   return o.str();
 }
 

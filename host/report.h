@@ -15,9 +15,18 @@ std::string FormatWhen(double dateTime);
 // Whole seconds of a duration in days, "m:ss" or "h:mm:ss".
 std::string FormatDuration(double days);
 
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past
+// U+10FFFF).
+bool IsValidUtf8(std::string_view s);
+// The text as it may go to a terminal: control characters as visible escapes ("\n", "\t",
+// "\x1b", "\u0085") and bytes that are not UTF-8 as "\xff", so a name cannot split a row
+// or drive the terminal.
+std::string VisibleText(std::string_view utf8);
+
 // Aligned columns: date, duration, material, levels from and to, right, wrong, time-outs,
-// mean reaction, pauses, break (and the patient first when asked).
-std::string HistoryTable(const std::vector<TrainingRecord>& trainings, bool withPatient);
+// mean reaction, pauses, break (and the patient first, the training's number before it,
+// when asked).
+std::string HistoryTable(const std::vector<TrainingRecord>& trainings, bool withPatient, bool withNumber = false);
 // RFC 4180 CSV with a header line; texts in UTF-8. Texts a spreadsheet would take for a
 // formula are prefixed with an apostrophe.
 std::string HistoryCsv(const std::vector<TrainingRecord>& trainings);

@@ -27,6 +27,7 @@ TRN_RESULTS_CALLBACK ResultsKeeper::Callback() { return &OnTrainingResults; }
 void ResultsKeeper::Receive(const TRN_RESULTS& results) {
   // The record's texts live only during this call: copy first.
   TrainingRecord t = CopyResults(results, patient_);
+  t.simulated = simulated_;
   if (history_ && history_->Ok()) {
     t.id = history_->Store(t);
     if (t.id == 0) problem_ = history_->Message();

@@ -24,6 +24,8 @@ class ResultsKeeper {
 
   void SetPatient(std::string patient) { patient_ = std::move(patient); }
   const std::string& Patient() const { return patient_; }
+  // Trainings of a simulated patient are marked as such.
+  void SetSimulated(bool simulated) { simulated_ = simulated; }
 
   // The trainings received since the keeper was made, in order, with their row ids
   // (0 for those the history could not take).
@@ -41,6 +43,7 @@ class ResultsKeeper {
  private:
   History* history_;
   std::string patient_;
+  bool simulated_ = false;
   std::vector<TrainingRecord> received_;
   std::string problem_;
   ResultsKeeper* previous_;

@@ -105,6 +105,7 @@ int RunSimulation(const Options& options, const std::string& historyPath) {
     else if (!history.Message().empty()) std::cerr << "kalmira-host: " << history.Message() << "\n";
     ResultsKeeper keeper(&history);
     keeper.SetPatient(options.patient);
+    keeper.SetSimulated(true);
 
     // Message boxes are answered with their default button and reported.
     backend->OnModal = [&](TForm& f) {

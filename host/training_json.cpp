@@ -195,6 +195,10 @@ std::optional<TrainingRecord> ParseTrainingJson(std::string_view line, std::stri
   text("Props", t.props, true);
   real("Percent", t.percent);
   whole("UsrBreak", t.usrBreak);
+  if (const Value* v = field("simulated")) {
+    if (v->kind != Value::Kind::Bool) bad("simulated");
+    else t.simulated = v->number != 0;
+  }
   if (!ok) return std::nullopt;
   return t;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/history.h"
+#include "host/patient_name.h"
 #include "host/report.h"
 #include "platform/exe_folder.h"
 #include "platform/files.h"
@@ -18,12 +19,14 @@
 // This build's own stand-in for the database handle the header names.
 struct sqlite3 {
   std::vector<kalmira::host::TrainingRecord> stored;
-  std::vector<std::string> patients;  // in order of first use; the number is the place + 1
+  std::vector<std::string> patients;  // folded names in order of first use; the number is the place + 1
+  std::vector<std::string> names;     // as first written
 };
 
 namespace kalmira::host {
 
 std::string History::DefaultPath() { return NativePath(ExeFolder() + "\\kalmira-history.jsonl"); }
+std::string History::SimulatedPath() { return NativePath(ExeFolder() + "\\kalmira-simulated.jsonl"); }
 
 History::History(std::string path, Mode mode, int) : path_(std::move(path)), mode_(mode) {
   const AnsiString file = ModulePath(path_);
@@ -99,27 +102,56 @@ std::int64_t History::Store(const TrainingRecord& record) {
   return t.id;
 }
 
-std::vector<TrainingRecord> History::Trainings(const std::string& patient) {
+std::vector<TrainingRecord> History::Trainings(const std::string& patient, bool includeSimulated) {
   std::vector<TrainingRecord> out;
   if (!db_) return out;
+  const std::string folded = FoldPatientName(patient);
   for (const TrainingRecord& t : db_->stored)
-    if (patient.empty() || t.patient == patient) out.push_back(t);
+    if ((patient.empty() || FoldPatientName(t.patient) == folded) && (includeSimulated || !t.simulated)) {
+      out.push_back(t);
+      out.back().patient = PatientName(t.patient);
+    }
   return out;
 }
 
-std::vector<std::string> History::Patients() {
+std::vector<std::string> History::Patients(bool includeSimulated) {
   if (!db_) return {};
   std::vector<std::string> out;
-  for (auto it = db_->stored.rbegin(); it != db_->stored.rend(); ++it)
-    if (std::find(out.begin(), out.end(), it->patient) == out.end()) out.push_back(it->patient);
+  for (auto it = db_->stored.rbegin(); it != db_->stored.rend(); ++it) {
+    if (it->simulated && !includeSimulated) continue;
+    const std::string name = PatientName(it->patient);
+    if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
+  }
   return out;
+}
+
+std::string History::PatientName(const std::string& patient) {
+  if (!db_) return {};
+  auto it = std::find(db_->patients.begin(), db_->patients.end(), FoldPatientName(patient));
+  return it == db_->patients.end() ? std::string() : db_->names[static_cast<std::size_t>(it - db_->patients.begin())];
 }
 
 std::int32_t History::PatientNumber(const std::string& patient) {
-  if (!db_ || patient.empty()) return 0;
-  auto it = std::find(db_->patients.begin(), db_->patients.end(), patient);
-  if (it == db_->patients.end()) it = db_->patients.insert(db_->patients.end(), patient);
+  const std::string folded = FoldPatientName(patient);
+  if (!db_ || folded.empty()) return 0;
+  auto it = std::find(db_->patients.begin(), db_->patients.end(), folded);
+  if (it == db_->patients.end()) {
+    db_->names.push_back(TidyPatientName(patient));
+    it = db_->patients.insert(db_->patients.end(), folded);
+  }
   return static_cast<std::int32_t>(it - db_->patients.begin()) + 1;
 }
+
+// This history is appended to only; changing what was stored needs the SQLite one.
+RenameOutcome History::RenamePatient(const std::string&, const std::string&, bool) {
+  Fail(HistoryFault::WriteFailed, "Historia wyników " + path_ + ": w tej wersji nie można zmieniać nazw pacjentów.");
+  return RenameOutcome::Failed;
+}
+bool History::DeleteTraining(std::int64_t) {
+  Fail(HistoryFault::WriteFailed, "Historia wyników " + path_ + ": w tej wersji nie można usuwać treningów.");
+  return false;
+}
+bool History::UndeleteTraining(std::int64_t) { return false; }
+std::vector<TrainingRecord> History::DeletedTrainings() { return {}; }
 
 }  // namespace kalmira::host

@@ -134,7 +134,9 @@ void TKalmiraMainForm::CreateScreenParts() {
   Picture2->SetName("Picture2");
   // A picture missing from the data file shows an empty frame on the panel's colour: a
   // grey face could be taken for the grey colour item ("szary").
+  PictureCache = std::make_shared<CPictureCache>();
   for (TMyImage* p : {Picture1, Picture2}) {
+    p->SetPictureCache(PictureCache);
     p->SetColor(kWindowColor);
     p->Free();
   }

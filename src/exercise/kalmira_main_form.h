@@ -99,6 +99,8 @@ class TKalmiraMainForm : public TForm {
   TLInfo* Line2 = nullptr;
   TMyImage* Picture1 = nullptr;
   TMyImage* Picture2 = nullptr;
+  // The current level's pictures as shown, for both picture controls.
+  std::shared_ptr<CPictureCache> PictureCache;
 
   // Controls of the window's resource.
   TPanel* PCenter = nullptr;

@@ -40,6 +40,9 @@ void TKalmiraMainForm::ShowItem() {
   LayoutItem();
 
   RESDATFILE& dat = Scenario->DataFile;
+  // The items of a level come round again pass after pass; another level's pictures are
+  // not shown again soon.
+  PictureCache->BeginLevel(Settings().Poziom);
   // A picture under neither name leaves its frame empty; nothing is reported.
   if (dat.FindEntry(t.Picture()) >= 0)
     Picture1->LoadJpgFromResDat(t.Picture(), dat);

@@ -20,6 +20,7 @@ void TKalmiraMainForm::FormClose(TObject*, TCloseAction&) {
   WriteLog(CThisScenario::kLogName, ClosingLogLine(Scenario->Training, percent, UserBreak));
   ReportResults(percent, UserBreak);
   FreeControlBar();
+  PictureCache->Clear();  // nothing kept while the window is hidden
   if (cursorHidden_) {
     if (Screen) Screen->SetCursor(savedCursor_);
     cursorHidden_ = false;

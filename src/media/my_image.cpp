@@ -78,8 +78,10 @@ void TMyImage::setPosition() {
 
 void TMyImage::setTop(int v) { SetTop(v); }
 void TMyImage::setLeft(int v) { SetLeft(v); }
+// Width and height in one step: a picture shown follows the new area once, not also
+// through the passing one of the new width and the old height.
 void TMyImage::setWidth(int v) {
-  SetWidth(v);
+  SetBounds(Left(), Top(), v, v);
   setHeight(v);
 }
 void TMyImage::setHeight(int v) { SetHeight(v); }
@@ -100,11 +102,14 @@ void TMyImage::PlaceChildren() {
 
 bool TMyImage::ShowJpeg() {
   const JpegDecodeOptions area = DecodeAreaFor(*picture);
+  Keep(false);
+  if (FromCache(area)) return true;
   JpegInfo info;
+  ++decodes_;
   // Into the bitmap shown before this one: same size, same memory, nothing allocated.
   if (!DecodeJpegForArea(jpeg_.data(), jpeg_.size(), area, spare_, nullptr, &info)) {
     picture->Picture().Clear();
-    jpeg_.clear();
+    ForgetJpeg();
     return false;
   }
   picture->Picture().Swap(spare_);
@@ -112,6 +117,33 @@ bool TMyImage::ShowJpeg() {
   jpegHeight_ = info.height;
   decodedFor_ = area;
   return true;
+}
+
+void TMyImage::Keep(bool moveBytes) {
+  if (!cache_ || jpegEntry_ < 0 || jpeg_.empty() || picture->Picture().Empty()) return;
+  CPictureCache::Picture kept;
+  kept.jpeg = moveBytes ? std::move(jpeg_) : jpeg_;
+  picture->Picture().Swap(kept.bitmap);
+  kept.jpegWidth = jpegWidth_;
+  kept.jpegHeight = jpegHeight_;
+  cache_->Put(KeyFor(decodedFor_), std::move(kept));
+}
+
+bool TMyImage::FromCache(const JpegDecodeOptions& area) {
+  if (!cache_ || jpegEntry_ < 0) return false;
+  std::optional<CPictureCache::Picture> kept = cache_->Take(KeyFor(area));
+  if (!kept) return false;
+  if (jpeg_.empty()) jpeg_ = std::move(kept->jpeg);
+  picture->Picture().Swap(kept->bitmap);
+  jpegWidth_ = kept->jpegWidth;
+  jpegHeight_ = kept->jpegHeight;
+  decodedFor_ = area;
+  return true;
+}
+
+void TMyImage::ForgetJpeg() {
+  jpeg_.clear();
+  jpegEntry_ = -1;
 }
 
 // A picture decoded for one area is decoded again for a new one whenever it would be shown
@@ -153,13 +185,16 @@ void TMyImage::UpdateFrameFill() {
 bool TMyImage::LoadJpgFromResDat(const AnsiString& name, RESDATFILE& container) {
   const FrameFillUpdate update{this};
   picture->Hide();
-  jpeg_.clear();
+  Keep(true);
+  ForgetJpeg();
   if (changeColor(name)) return false;
   const int index = container.FindEntry(name);
   if (index < 0) return false;
+  jpegFile_ = container.serial;
+  jpegEntry_ = index;
   // As the container's JPEG load does, keeping the bytes.
-  if (container.ReadEntry(index, jpeg_) < 0 || !ShowJpeg()) {
-    jpeg_.clear();
+  if (!FromCache(DecodeAreaFor(*picture)) && (container.ReadEntry(index, jpeg_) < 0 || !ShowJpeg())) {
+    ForgetJpeg();
     picture->Picture().Clear();
     return false;
   }
@@ -171,7 +206,8 @@ bool TMyImage::LoadJpgFromResDat(const AnsiString& name, RESDATFILE& container) 
 bool TMyImage::LoadFromFile(const AnsiString& path) {
   const FrameFillUpdate update{this};
   picture->Hide();
-  jpeg_.clear();
+  Keep(true);
+  ForgetJpeg();
   if (changeColor(path) || !FileExists(path)) return false;
   if (!LoadPictureFile(path, picture->Picture(), DecodeAreaFor(*picture))) return false;
   picture->BringToFront();
@@ -182,7 +218,8 @@ bool TMyImage::LoadFromFile(const AnsiString& path) {
 void TMyImage::Free() {
   frame->Brush().SetColor(Color());
   picture->Hide();
-  jpeg_.clear();
+  Keep(true);
+  ForgetJpeg();
   UpdateFrameFill();
 }
 

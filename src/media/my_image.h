@@ -2,10 +2,12 @@
 // TMyImage: the framed picture in the middle of the exercise window. A green-framed
 // rectangle covers the control and the picture sits inset by the frame's width. A picture
 // named after a colour ("fot\zielony.jpg") shows no picture but fills the frame with it.
+#include <memory>
 #include <vector>
 
 #include "forms/ext_ctrls.h"
 #include "media/jpeg_decoder.h"
+#include "media/picture_cache.h"
 #include "media/resdatfile.h"
 
 namespace kalmira {
@@ -36,6 +38,11 @@ class TMyImage : public TWinControl {
   void setWidthProportion(float share) { widthProportion = share; }
   void setTopProportion(float share) { topProportion = share; }
   void setParent(TWinControl* parent) { SetParent(parent); }
+  // Data-file pictures no longer shown go into the cache, and a picture kept there for the
+  // present area is shown without decoding it again. Shared by the controls of a window.
+  void SetPictureCache(std::shared_ptr<CPictureCache> cache) { cache_ = std::move(cache); }
+  // Pictures decoded since the control was made: the cache's hits are not counted.
+  int Decodes() const { return decodes_; }
 
   // True when a picture is now shown; false for a colour swatch, a missing entry or a
   // picture that does not decode (the picture is then hidden).
@@ -67,9 +74,18 @@ class TMyImage : public TWinControl {
 
  private:
   void PlaceChildren();
-  // Decodes jpeg_ for the picture's present area; false (picture and bytes cleared) when
-  // it fails.
+  // Shows jpeg_ for the picture's present area, from the cache or decoded; false
+  // (picture and bytes cleared) when it fails.
   bool ShowJpeg();
+  CPictureCache::Key KeyFor(const JpegDecodeOptions& area) const {
+    return {jpegFile_, jpegEntry_, area.areaWidth, area.areaHeight};
+  }
+  // The data-file picture shown goes into the cache, with its bytes (moved out when the
+  // control lets go of them, copied when it goes on showing them at another size).
+  void Keep(bool moveBytes);
+  // Takes the picture for `area` from the cache; false when it is not kept.
+  bool FromCache(const JpegDecodeOptions& area);
+  void ForgetJpeg();
   void FollowArea();
   void UpdateFrameFill();
   struct FrameFillUpdate {
@@ -87,6 +103,11 @@ class TMyImage : public TWinControl {
   JpegDecodeOptions decodedFor_;
   render::Bitmap spare_;  // the picture shown before, its memory reused by the next decode
   int jpegWidth_ = 0, jpegHeight_ = 0;
+  // Which data-file entry jpeg_ is (entry -1: none, or not to be cached).
+  std::uint64_t jpegFile_ = 0;
+  int jpegEntry_ = -1;
+  std::shared_ptr<CPictureCache> cache_;
+  int decodes_ = 0;
 };
 
 }  // namespace kalmira

@@ -1,6 +1,7 @@
 #include "media/resdatfile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 namespace kalmira {
@@ -42,6 +43,11 @@ RESDATFILE::RESDATFILE(const AnsiString& path_) : path(path_) {
     header.push_back(std::move(e));
   }
   std::sort(header.begin(), header.end(), [](const FILEENTRY& a, const FILEENTRY& b) { return a.name < b.name; });
+}
+
+std::uint64_t RESDATFILE::NextSerial() {
+  static std::atomic<std::uint64_t> counter{0};
+  return counter.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 RESDATFILE::~RESDATFILE() {

@@ -49,6 +49,9 @@ class RESDATFILE {
   // Called first by the destructor, before soundBuffer goes: the sound player sets it
   // while a background sound may still read the buffer.
   std::function<void()> beforeRelease;
+  // Tells this opened file from every other one of the process, so that a cache of
+  // decoded entries keyed by it never mistakes one file's entry for another's.
+  const std::uint64_t serial = NextSerial();
 
   // Index of the entry whose name equals `name` lower-cased, or -1. Whole names only:
   // no trimming, "/" and "\" differ.
@@ -72,6 +75,9 @@ class RESDATFILE {
   int LoadJpgEntry(int index, TImage& image);
   int LoadBitmapEntry(int index, TImage& image);
   int LoadBitmap(const AnsiString& name, TImage& image, bool fromDisk = false);
+
+ private:
+  static std::uint64_t NextSerial();
 };
 
 // A text stream over the bytes of one entry (or of a disk file with fromDisk), without

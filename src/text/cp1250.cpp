@@ -42,8 +42,8 @@ static_assert(kCase.lower[0xA5] == 0xB9, "A-ogonek lowers to a-ogonek");
 static_assert(kCase.lower[0xAF] == 0xBF, "Z-dot lowers to z-dot");
 static_assert(kCase.lower[0xD7] == 0xD7, "multiplication sign has no case");
 
+}  // namespace
 
-// Decodes one UTF-8 sequence at s[i], advancing i; U+FFFD for anything malformed.
 char32_t DecodeUtf8(std::string_view s, size_t& i) {
   unsigned char c = static_cast<unsigned char>(s[i++]);
   if (c < 0x80) return c;
@@ -64,8 +64,6 @@ char32_t DecodeUtf8(std::string_view s, size_t& i) {
   if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0xFFFD;
   return cp;
 }
-
-}  // namespace
 
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {

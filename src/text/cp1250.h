@@ -23,6 +23,8 @@ unsigned char ToUpper(unsigned char b);
 std::string ToUtf8(std::string_view cp1250);
 std::u32string ToUtf32(std::string_view cp1250);
 std::string FromUtf8(std::string_view utf8);
+// Decodes one UTF-8 sequence at s[i], advancing i; U+FFFD for anything malformed.
+char32_t DecodeUtf8(std::string_view s, size_t& i);
 // Appends one code point as UTF-8.
 void AppendUtf8(std::string& out, char32_t cp);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <dlfcn.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -11,6 +12,7 @@
 
 #include "host/history.h"
 #include "host_test_support.h"
+#include "run_program.h"
 
 namespace kalmira::host {
 namespace {
@@ -59,6 +61,9 @@ TEST(Cli, MistakesAreNamed) {
       {{"history", "--png", "x.png"}, "polecenia progress"},
       {{"history", "--seed", "1"}, "--seed"},
       {{"--history"}, "wymaga wartości"},
+      {{"history", "--history", ""}, "--history wymaga ścieżki pliku historii"},
+      {{"history", "--patient", "Zofia \xb3"}, "\"Zofia \\xb3\" nie jest poprawnym tekstem UTF-8"},
+      {{"--headless", "--simulate", "0.5", "--patient", "\xc5"}, "nie jest poprawnym tekstem UTF-8"},
       {{"--bogus"}, "nieznany argument \"--bogus\""},
   };
   for (const auto& c : cases) {
@@ -130,6 +135,95 @@ TEST(Cli, HistoryAndProgressCommands) {
                                "@ShowExerForm$qll"),
             std::string::npos)
       << notModule.out;
+}
+
+
+// After a host was killed inside a store, the reading commands recover the file and show
+// what was committed instead of pointing at permissions.
+TEST(Cli, HistoryAndProgressReadAFileLeftByAHostKilledInsideAStore) {
+  testing::ScratchFolder dir;
+  const std::string file = dir / "h.sqlite";
+  {
+    History h(file);
+    ASSERT_NE(h.Store(CopyResults(testing::Results(1, 6, 10, 1, 2), "Anna")), 0);
+  }
+  ASSERT_TRUE(testing::KillAWriterInsideItsTransaction(file));
+  HostRun table = Host("history --history " + file);
+  EXPECT_EQ(table.status, 0) << table.out;
+  EXPECT_NE(table.out.find("Anna     2026-12-01 09:30  12:34"), std::string::npos) << table.out;
+  EXPECT_EQ(table.out.find("Killed"), std::string::npos) << table.out;
+
+  ASSERT_TRUE(testing::KillAWriterInsideItsTransaction(file));
+  HostRun plot = Host("progress --history " + file + " --patient Anna --png " + dir / "p.png");
+  EXPECT_EQ(plot.status, 0) << plot.out;
+  EXPECT_NE(plot.out.find("treningów: 1"), std::string::npos) << plot.out;
+}
+
+// A pipe or a device named as the history is refused at once; reading it would block.
+TEST(Cli, AHistoryThatIsNoPlainFileIsRefused) {
+  testing::ScratchFolder dir;
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  for (const std::string& path : {dir / "fifo", std::string("/dev/null")}) {
+    for (const std::string& command : {"history --history " + path, "--headless --simulate 0.8 --history " + path +
+                                                                         " --module " + dir / "nothing.so"}) {
+      SCOPED_TRACE(command);
+      HostRun r = Host(command);
+      EXPECT_NE(r.status, 0);
+      EXPECT_NE(r.out.find("Historia wyników " + path + ": to nie jest zwykły plik"), std::string::npos) << r.out;
+    }
+  }
+}
+
+// The patient file and the spreadsheet from the command line, with a name in Polish letters.
+TEST(Cli, ReportAndSpreadsheetCommands) {
+  testing::ScratchFolder dir;
+  const std::string file = dir / "h.sqlite";
+  {
+    History h(file);
+    for (int day : {1, 5, 9}) ASSERT_NE(h.Store(CopyResults(testing::Results(day, 6, 10, 1, 2), "Zofia Łęcka")), 0);
+    ASSERT_NE(h.Store(CopyResults(testing::Results(2, 1, 2, 1, 1), "Jan")), 0);
+  }
+  auto host = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), KALMIRA_HOST_BIN);
+    args.insert(args.end(), {"--history", file});
+    return testing::RunProgram(args, true);
+  };
+  auto r = host({"report", "--patient", "Zofia Łęcka", "--pdf", dir / "z.pdf", "--from", "2026-12-02", "--to",
+                 "2026-12-09"});
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output, dir / "z.pdf" + ": treningów: 2\n");
+  std::string text = testing::RunProgram({"pdftotext", dir / "z.pdf", "-"}).output;
+  EXPECT_NE(text.find("Zofia Łęcka"), std::string::npos) << text;
+  EXPECT_NE(text.find("2026-12-09 09:30"), std::string::npos) << text;
+  EXPECT_EQ(text.find("2026-12-01 09:30"), std::string::npos) << "outside the period";
+
+  r = host({"history", "--xlsx", dir / "all.xlsx"});
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output, dir / "all.xlsx" + ": treningów: 4\n");
+  r = host({"history", "--patient", "Jan", "--xlsx", dir / "jan.xlsx"});
+  EXPECT_EQ(r.output, dir / "jan.xlsx" + ": treningów: 1\n");
+
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char* says;
+  } faults[] = {
+      {{"report", "--patient", "Nikt", "--pdf", dir / "n.pdf"}, 7, "nie ma pacjenta Nikt"},
+      {{"report", "--patient", "Jan", "--pdf", dir / "j.pdf", "--from", "2026-02-30"}, 64, "RRRR-MM-DD"},
+      {{"report", "--patient", "Jan", "--pdf", dir / "j.pdf", "--from", "2026-12-05", "--to", "2026-12-01"}, 64,
+       "wcześniej"},
+      {{"report", "--patient", "Jan", "--pdf", dir / "no/j.pdf"}, 2, "nie można zapisać"},
+      {{"report", "--pdf", dir / "j.pdf"}, 64, "report wymaga --patient P i --pdf FILE"},
+      {{"history", "--pdf", dir / "j.pdf"}, 64, "tylko do polecenia report"},
+      {{"history", "--csv", "--xlsx", dir / "j.xlsx"}, 64, "wykluczają się"},
+      {{"progress", "--patient", "Jan", "--png", dir / "j.png", "--xlsx", dir / "j.xlsx"}, 64, "polecenia history"},
+  };
+  for (const auto& f : faults) {
+    r = host(f.args);
+    EXPECT_EQ(r.status, f.status) << f.args[0] << " " << f.args.back() << ": " << r.output;
+    EXPECT_NE(r.output.find(f.says), std::string::npos) << r.output;
+  }
+  for (const char* name : {"n.pdf", "j.pdf", "j.xlsx", "j.png"}) EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
 }
 
 }  // namespace

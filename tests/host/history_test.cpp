@@ -11,6 +11,7 @@
 #include <iterator>
 #include <set>
 
+#include "host/patient_name.h"
 #include "host/results_keeper.h"
 #include "host_test_support.h"
 
@@ -97,7 +98,7 @@ TEST(History, ListsByPatientInTrainingOrderAndPatientsLatestFirst) {
   } rows[] = {{"Anna", 10}, {"Bob'; DROP TABLE training; --", 3}, {"Anna", 2}, {"anna", 6}};
   for (const auto& row : rows) ASSERT_NE(h.Store(CopyResults(Results(row.day, 5, 10, 1, 2), row.patient)), 0);
 
-  auto anna = h.Trainings("ANNA");  // a patient's name matches without regard to case
+  auto anna = h.Trainings(" ANNA ");  // a patient's name matches without regard to case or spaces
   ASSERT_EQ(anna.size(), 3u);
   EXPECT_EQ(anna[0].hostValue2, 2);
   EXPECT_EQ(anna[1].hostValue2, 6);
@@ -249,6 +250,147 @@ TEST(History, SigkillLeavesEveryStoredTrainingIntact) {
   for (int i = 1; i <= last; ++i) EXPECT_TRUE(seen.count(i)) << "training " << i << " lost";
 }
 
+TEST(PatientName, FoldsPolishCaseAndSpacing) {
+  struct {
+    const char* typed;
+    const char* tidy;
+    const char* folded;
+  } cases[] = {
+      {"Zofia Łęcka", "Zofia Łęcka", "zofia łęcka"},
+      {"  zofia   ŁĘCKA\t", "zofia ŁĘCKA", "zofia łęcka"},
+      {"ŻÓŁW ŚĆŹŃĄ", "ŻÓŁW ŚĆŹŃĄ", "żółw śćźńą"},
+      {"Lecka", "Lecka", "lecka"},  // the letters stay what they are: not "łęcka"
+      {"Ürsula Ö", "Ürsula Ö", "ürsula ö"},
+      {"   ", "", ""},
+      {"Ewa\xC2\xA0Nowak", "Ewa Nowak", "ewa nowak"},  // a no-break space is a space
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(TidyPatientName(c.typed), c.tidy);
+    EXPECT_EQ(FoldPatientName(c.typed), c.folded);
+  }
+}
+
+TEST(History, OnePatientHoweverTheNameIsTyped) {
+  ScratchFolder dir;
+  History h(dir / "h.sqlite");
+  ASSERT_TRUE(h.Ok()) << h.Message();
+  ASSERT_NE(h.Store(CopyResults(Results(1, 5, 10, 1, 2), "Zofia Łęcka")), 0);
+  ASSERT_NE(h.Store(CopyResults(Results(2, 5, 10, 1, 2), "  zofia  łęcka ")), 0);
+  ASSERT_NE(h.Store(CopyResults(Results(3, 5, 10, 1, 2), "Zofia Lecka")), 0);
+  EXPECT_EQ(h.Trainings("ZOFIA ŁĘCKA").size(), 2u);
+  EXPECT_EQ(h.PatientName("zofia łęcka"), "Zofia Łęcka");  // as first written
+  EXPECT_EQ(h.PatientName("Nobody"), "");
+  EXPECT_EQ(h.Patients(), (std::vector<std::string>{"Zofia Lecka", "Zofia Łęcka"}));
+  for (const TrainingRecord& t : h.Trainings("zofia łęcka")) EXPECT_EQ(t.patient, "Zofia Łęcka");
+  EXPECT_EQ(h.PatientNumber("  "), 0);
+}
+
+TEST(History, RenameMergesOnlyWhenAllowed) {
+  ScratchFolder dir;
+  History h(dir / "h.sqlite");
+  ASSERT_NE(h.Store(CopyResults(Results(1, 5, 10, 1, 2), "Jan Kowalsky")), 0);
+  ASSERT_NE(h.Store(CopyResults(Results(2, 5, 10, 1, 2), "Jan Kowalski")), 0);
+  ASSERT_NE(h.Store(CopyResults(Results(3, 5, 10, 1, 2), "Ewa")), 0);
+  const std::int32_t kept = h.PatientNumber("Jan Kowalski");
+
+  EXPECT_EQ(h.RenamePatient("ewa", "EWA Nowak", false), RenameOutcome::Renamed);
+  EXPECT_EQ(h.PatientName("ewa nowak"), "EWA Nowak");
+  EXPECT_EQ(h.RenamePatient("EWA NOWAK", "Ewa Nowak", false), RenameOutcome::Renamed);  // only the spelling
+  EXPECT_EQ(h.PatientName("ewa nowak"), "Ewa Nowak");
+  EXPECT_TRUE(h.Trainings("Ewa").empty());
+  EXPECT_EQ(h.Trainings("Ewa Nowak").size(), 1u);
+
+  EXPECT_EQ(h.RenamePatient("Jan Kowalsky", "jan kowalski", false), RenameOutcome::WouldMerge);
+  EXPECT_EQ(h.Trainings("Jan Kowalsky").size(), 1u);
+  EXPECT_EQ(h.RenamePatient("Jan Kowalsky", "jan kowalski", true), RenameOutcome::Merged);
+  EXPECT_TRUE(h.Trainings("Jan Kowalsky").empty());
+  ASSERT_EQ(h.Trainings("Jan Kowalski").size(), 2u);
+  EXPECT_EQ(h.Trainings("Jan Kowalski")[0].patient, "Jan Kowalski");
+  EXPECT_EQ(h.PatientNumber("jan kowalski"), kept);
+  EXPECT_EQ(h.PatientName("Jan Kowalsky"), "");
+
+  EXPECT_EQ(h.RenamePatient("Nobody", "X", true), RenameOutcome::NoSuchPatient);
+  EXPECT_EQ(h.RenamePatient("Jan Kowalski", "  ", true), RenameOutcome::EmptyName);
+}
+
+TEST(History, ADeletedTrainingIsKeptAsideAndComesBack) {
+  ScratchFolder dir;
+  const std::string file = dir / "h.sqlite";
+  std::int64_t mistaken = 0;
+  {
+    History h(file);
+    ASSERT_NE(h.Store(CopyResults(Results(1, 5, 10, 1, 2), "Ola")), 0);
+    mistaken = h.Store(CopyResults(Results(2, 1, 10, 2, 1), "Ola"));
+    ASSERT_TRUE(h.DeleteTraining(mistaken));
+    EXPECT_FALSE(h.DeleteTraining(mistaken));  // once
+    EXPECT_FALSE(h.DeleteTraining(999));
+    ASSERT_EQ(h.Trainings("Ola").size(), 1u);
+    EXPECT_NE(h.Trainings("Ola")[0].id, mistaken);
+  }
+  History h(file, History::Mode::ReadOnly);
+  ASSERT_EQ(h.DeletedTrainings().size(), 1u);
+  EXPECT_EQ(h.DeletedTrainings()[0].id, mistaken);
+  EXPECT_EQ(h.DeletedTrainings()[0].hostValue2, 2);
+  History w(file);
+  EXPECT_FALSE(w.UndeleteTraining(1));  // never deleted
+  ASSERT_TRUE(w.UndeleteTraining(mistaken));
+  EXPECT_EQ(w.Trainings("Ola").size(), 2u);
+  EXPECT_TRUE(w.DeletedTrainings().empty());
+}
+
+// A history written before patients were folded: its patients merge by folded name, its
+// trainings keep their numbers and fields, and a reader upgrades only a copy in memory.
+TEST(History, AVersionOneFileIsUpgraded) {
+  ScratchFolder dir;
+  const std::string file = dir / "v1.sqlite";
+  Exec(file,
+       "CREATE TABLE patient(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE COLLATE NOCASE);"
+       "CREATE TABLE training(id INTEGER PRIMARY KEY, patient_id INTEGER NOT NULL REFERENCES patient(id),"
+       " stored_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now')), start_datetime REAL NOT NULL,"
+       " work_time REAL NOT NULL, pause_time REAL NOT NULL, host_value1 INTEGER NOT NULL, host_value2 INTEGER NOT NULL,"
+       " level_start INTEGER NOT NULL, level_stop INTEGER NOT NULL, correct INTEGER NOT NULL,"
+       " incorrect INTEGER NOT NULL, total INTEGER NOT NULL, time_exp INTEGER NOT NULL, pauses INTEGER NOT NULL,"
+       " sound_presentations INTEGER NOT NULL, corrections INTEGER NOT NULL, score REAL NOT NULL,"
+       " min_reaction REAL NOT NULL, max_reaction REAL NOT NULL, avg_reaction REAL NOT NULL, script BLOB NOT NULL,"
+       " props BLOB NOT NULL, percent REAL NOT NULL, usr_break INTEGER NOT NULL);"
+       "CREATE INDEX training_by_patient ON training(patient_id, start_datetime);"
+       "INSERT INTO patient VALUES (3, 'Zofia Łęcka'), (5, 'ZOFIA ŁĘCKA'), (8, 'Jan');"
+       "INSERT INTO training VALUES (10, 5, '2026-12-01T10:00:00Z', 46000.5, 0.01, 0.001, 7, 1, 2, 4, 8, 2, 10, 1,"
+       " 0, 3, 0, 60, 2, 9, 4.5, x'', x'4b616c6d697261', 99, 0);"
+       "INSERT INTO training VALUES (11, 3, '2026-12-02T10:00:00Z', 46001.5, 0.01, 0.001, 7, 2, 4, 5, 5, 5, 10, 0,"
+       " 0, 0, 0, 0, 1, 7, 3, x'', x'', 0, 1);"
+       "INSERT INTO training VALUES (12, 8, '2026-12-03T10:00:00Z', 46002.5, 0.01, 0.001, 8, 3, 1, 1, 1, 0, 1, 0,"
+       " 0, 0, 0, 100, 1, 1, 1, x'', x'', 0, 0);"
+       "PRAGMA application_id = 1263291720; PRAGMA user_version = 1;");
+  const std::string before = ReadBytes(file);
+  {
+    History reader(file, History::Mode::ReadOnly);
+    ASSERT_TRUE(reader.Ok()) << reader.Message();
+    EXPECT_EQ(reader.Trainings("zofia łęcka").size(), 2u);
+  }
+  EXPECT_EQ(ReadBytes(file), before);
+
+  History h(file);
+  ASSERT_TRUE(h.Ok()) << h.Message();
+  auto zofia = h.Trainings("Zofia Łęcka");
+  ASSERT_EQ(zofia.size(), 2u);
+  EXPECT_EQ(zofia[0].id, 10);
+  EXPECT_EQ(zofia[0].patient, "Zofia Łęcka");
+  EXPECT_EQ(zofia[0].levelStop, 4);
+  EXPECT_EQ(zofia[0].props, "Kalmira");
+  EXPECT_FLOAT_EQ(zofia[0].avgReaction, 4.5f);
+  EXPECT_FALSE(zofia[0].simulated);
+  EXPECT_EQ(zofia[1].id, 11);
+  EXPECT_EQ(zofia[1].usrBreak, 1);
+  EXPECT_EQ(h.PatientNumber("zofia łęcka"), 3);
+  EXPECT_EQ(h.PatientNumber("jan"), 8);
+  EXPECT_EQ(h.Trainings().size(), 3u);
+  ASSERT_NE(h.Store(CopyResults(Results(9, 1, 1, 1, 1), "Nowy")), 0);
+  History again(file, History::Mode::ReadOnly);
+  EXPECT_EQ(again.Trainings().size(), 4u);
+}
+
 
 // Hosts started together on a file that does not exist yet: each one must see either no
 // schema or all of it, and store its training.
@@ -289,6 +431,33 @@ TEST(History, HostsStartingTogetherOnANewFileAllStore) {
     ASSERT_TRUE(h.Ok()) << h.Message();
     EXPECT_EQ(h.Trainings().size(), static_cast<std::size_t>(kHosts));
   }
+}
+
+
+// A host killed inside a store leaves a hot journal: the next reader rolls it back and reads
+// what was committed, and the file is a good history again.
+TEST(History, AReaderRecoversTheJournalOfAHostKilledInsideItsTransaction) {
+  ScratchFolder dir;
+  const std::string file = dir / "h.sqlite";
+  {
+    History h(file);
+    ASSERT_NE(h.Store(CopyResults(Results(1, 3, 4, 1, 2), "Ewa")), 0);
+    ASSERT_NE(h.Store(CopyResults(Results(2, 4, 4, 2, 3), "Ewa")), 0);
+  }
+  const auto committedSize = std::filesystem::file_size(file);
+  ASSERT_TRUE(testing::KillAWriterInsideItsTransaction(file));
+  ASSERT_GT(std::filesystem::file_size(file), committedSize) << "the killed writer changed the file itself";
+
+  History r(file, History::Mode::ReadOnly);
+  ASSERT_TRUE(r.Ok()) << r.Message();
+  auto all = r.Trainings();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[1].hostValue2, 2);
+  EXPECT_EQ(r.Patients(), std::vector<std::string>{"Ewa"});
+  EXPECT_FALSE(std::filesystem::exists(file + "-journal"));
+  History w(file);
+  ASSERT_TRUE(w.Ok()) << w.Message();
+  EXPECT_NE(w.Store(CopyResults(Results(3, 4, 4, 3, 4), "Ewa")), 0);
 }
 
 }  // namespace

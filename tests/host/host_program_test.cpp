@@ -31,7 +31,8 @@ struct Outcome {
 
 // Runs the host with `args`; `onLine` sees each stdout line and may kill the host.
 Outcome RunHost(const std::string& host, const std::vector<std::string>& args,
-                const std::function<bool(const std::string&)>& killOn = {}) {
+                const std::function<bool(const std::string&)>& killOn = {},
+                const std::vector<std::pair<std::string, std::string>>& env = {}) {
   Outcome o;
   int out[2], err[2];
   if (pipe(out) || pipe(err)) return o;
@@ -45,6 +46,7 @@ Outcome RunHost(const std::string& host, const std::vector<std::string>& args,
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
     // In the sanitizer build the leak check stays on, but without following calls for
     // dynamic thread-local blocks: its tracer crashed on them in a child of this process.
     const char* a = std::getenv("ASAN_OPTIONS");
@@ -99,7 +101,10 @@ std::string Field(const std::string& json, const std::string& name) {
   return std::regex_search(json, m, re) ? m[1].str() : "";
 }
 
-std::string Csv(const std::string& history) { return RunHost(KALMIRA_HOST_BIN, {"history", "--csv", "--history", history}).out; }
+// Simulated trainings are listed only on request.
+std::string Csv(const std::string& history) {
+  return RunHost(KALMIRA_HOST_BIN, {"history", "--csv", "--include-simulated", "--history", history}).out;
+}
 
 TEST(HostProgram, ASimulatedTrainingIsPrintedStoredAndRepeatsWithItsSeed) {
   ScratchFolder dir;
@@ -181,7 +186,43 @@ TEST(HostProgram, SigkillDuringATrainingLeavesTheEarlierOnesIntact) {
   EXPECT_EQ(Csv(h), before);
   History again(h);
   EXPECT_TRUE(again.Ok()) << again.Message();
-  EXPECT_EQ(again.Trainings().size(), 2u);
+  EXPECT_EQ(again.Trainings("", true).size(), 2u);
+}
+
+// Simulated trainings go to a history of their own, never among the patients' trainings.
+TEST(HostProgram, ASimulatedTrainingStaysOutOfTheRealHistory) {
+  ScratchFolder dir;
+  const std::vector<std::pair<std::string, std::string>> env = {{"XDG_DATA_HOME", dir.path()}};
+  const std::string real = dir / "kalmira/history.sqlite", simulated = dir / "kalmira/simulated.sqlite";
+  {
+    History h(real);  // a real patient of the same name already has a training
+    ASSERT_NE(h.Store(CopyResults(testing::Results(3, 4, 5, 1, 2), "Ola")), 0);
+  }
+  Outcome s = RunHost(KALMIRA_HOST_BIN, {"--headless", "--simulate", "0.8", "--seed", "4", "--patient", "Ola"}, {}, env);
+  ASSERT_EQ(s.status, 0) << s.err;
+  EXPECT_NE(s.out.find("\"simulated\":true"), std::string::npos) << s.out;
+
+  History h(real, History::Mode::ReadOnly);
+  ASSERT_EQ(h.Trainings("", true).size(), 1u) << "nothing simulated in the real history";
+  History sim(simulated, History::Mode::ReadOnly);
+  ASSERT_EQ(sim.Trainings("Ola", true).size(), 1u);
+  EXPECT_TRUE(sim.Trainings("Ola", true)[0].simulated);
+  EXPECT_TRUE(sim.Trainings("Ola").empty());
+
+  struct {
+    std::vector<std::string> args;
+    int rows;
+  } cases[] = {
+      {{"history", "--csv", "--patient", "Ola"}, 1},
+      {{"history", "--csv", "--patient", "Ola", "--include-simulated"}, 2},
+      {{"history", "--csv", "--history", simulated}, 0},
+      {{"history", "--csv", "--history", simulated, "--include-simulated"}, 1},
+  };
+  for (const auto& c : cases) {
+    Outcome o = RunHost(KALMIRA_HOST_BIN, c.args, {}, env);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 1 + c.rows) << c.args.back() << "\n" << o.out;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #pragma once
 // A scratch folder per test and results records with known values.
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -57,6 +60,33 @@ inline TRN_RESULTS Results(int day, int correct, int total, int levelStart, int 
   r.Percent = 99;
   r.UsrBreak = 0;
   return r;
+}
+
+// A writer killed inside its transaction after it had changed the file itself: the
+// journal it leaves is hot and the next reader has to roll the change back. Returns
+// false when the kill did not leave such a journal.
+inline bool KillAWriterInsideItsTransaction(const std::string& file) {
+  pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) _exit(2);
+    // A cache of a few pages spills the new rows into the file before any commit.
+    const char* sql =
+        "PRAGMA cache_size = 10; BEGIN IMMEDIATE;"
+        "INSERT INTO patients(folded, name) VALUES ('killed', 'Killed');"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400)"
+        " INSERT INTO training SELECT NULL, (SELECT id FROM patients WHERE name = 'Killed'), '', 1, 1, 1, 1, 1,"
+        " 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, zeroblob(3000), zeroblob(3000), 1, 0, 0, NULL FROM n;";
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) _exit(3);
+    kill(getpid(), SIGKILL);
+    _exit(4);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::error_code ec;
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL &&
+         std::filesystem::file_size(file + "-journal", ec) > 0 && !ec;
 }
 
 }  // namespace kalmira::host::testing

@@ -1,5 +1,6 @@
 #include "host/report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -40,6 +41,43 @@ TEST(Report, TableShowsOneTrainingPerLine) {
             "              4.2        2  tak\n");
   // With every patient the name comes first.
   EXPECT_EQ(HistoryTable(ThreeTrainings(), true).rfind("pacjent  data", 0), 0u);
+}
+
+// A name goes to the terminal as it is stored: nothing in it may split the row or reach the
+// terminal as a control.
+TEST(Report, TableShowsControlCharactersAndBrokenBytesOfANameAsEscapes) {
+  struct {
+    const char* name;
+    const char* shown;
+  } cases[] = {
+      {"Ola\nNowak", "Ola\\nNowak"},
+      {"Ola\r\tX", "Ola\\r\\tX"},
+      {"\x1b[2J\x1b]0;x\x07Ola", "\\x1b[2J\\x1b]0;x\\x07Ola"},
+      {"Ola\x7f\xc2\x9b", "Ola\\x7f\\u009b"},      // DEL and the one-character CSI
+      {"Żaneta \xff\xc5", "Żaneta \\xff\\xc5"},     // bytes of no UTF-8 sequence
+      {"Ola \xc0\xaf", "Ola \\xc0\\xaf"},           // an overlong "/"
+      {"Zoë Łukasz", "Zoë Łukasz"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    EXPECT_EQ(VisibleText(c.name), c.shown);
+    std::vector<TrainingRecord> t = {CopyResults(Results(1, 6, 10, 1, 2), c.name),
+                                     CopyResults(Results(2, 6, 10, 1, 2), "Jan")};
+    const std::string table = HistoryTable(t, true);
+    EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 3) << table;
+    EXPECT_NE(table.find("\n" + std::string(c.shown) + "  2026-12-01 09:30"), std::string::npos) << table;
+    EXPECT_TRUE(IsValidUtf8(table)) << table;
+    for (unsigned char ch : table) EXPECT_TRUE(ch >= 0x20 || ch == '\n') << int{ch};
+    // Columns stay aligned: the next row's date starts where this one's does.
+    auto column = [&](const char* date) {
+      const std::size_t at = table.find(date), from = table.rfind('\n', at) + 1;
+      return std::count_if(table.begin() + from, table.begin() + at, [](char ch) { return (ch & 0xC0) != 0x80; });
+    };
+    EXPECT_EQ(column("2026-12-01"), column("2026-12-02")) << table;
+  }
+  EXPECT_FALSE(IsValidUtf8("\xed\xa0\x80"));  // a surrogate
+  EXPECT_FALSE(IsValidUtf8("\xf4\x90\x80\x80"));  // past U+10FFFF
+  EXPECT_FALSE(IsValidUtf8("\xe2\x82"));  // cut short
 }
 
 TEST(Report, CsvQuotesTextsAndDefusesFormulas) {

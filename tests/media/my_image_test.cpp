@@ -258,6 +258,111 @@ TEST_F(MyImage, NeedsAWindowedOwner) {
   EXPECT_THROW(TMyImage{nullptr}, std::invalid_argument);
 }
 
+// The window's picture controls share one cache: a picture comes back from it for the
+// area it was decoded for, pixel for pixel what a fresh decode shows.
+TEST_F(MyImage, ACachedPictureIsDecodedOncePerAreaAndLevel) {
+  auto cache = std::make_shared<CPictureCache>();
+  image->SetPictureCache(cache);
+  auto* second = new TMyImage(parent);
+  second->SetPictureCache(cache);
+  auto* other = new TPanel(form);
+  other->SetParent(form);
+  other->SetBevelOuter(bvNone);
+  auto freshPixels = [&](int width, int height) {
+    other->SetBounds(0, 0, width, height);
+    TMyImage fresh(other);
+    EXPECT_TRUE(fresh.LoadJpgFromResDat("fot\\duzy.jpg", *data));
+    return fresh.Picture().Picture().Bitmap().Pixels();
+  };
+  auto shows = [&](TMyImage* control, int width, int height) {
+    EXPECT_TRUE(control->Picture().Visible());
+    EXPECT_TRUE(control->Picture().Picture().Bitmap().Pixels() == freshPixels(width, height));
+  };
+  cache->BeginLevel(0);
+  ASSERT_TRUE(image->LoadJpgFromResDat("fot\\duzy.jpg", *data));
+  ASSERT_TRUE(image->LoadJpgFromResDat("fot\\kwadrat.jpg", *data));
+  image->Free();
+  EXPECT_EQ(cache->Count(), 2);
+  ASSERT_TRUE(image->LoadJpgFromResDat("FOT\\Duzy.jpg", *data));
+  EXPECT_EQ(image->Decodes(), 2);
+  shows(image, 1024, 700);
+  ASSERT_TRUE(image->LoadJpgFromResDat("fot\\pies.jpg", *data));
+  ASSERT_TRUE(second->LoadJpgFromResDat("fot\\duzy.jpg", *data));
+  EXPECT_EQ(second->Decodes(), 0) << "the other control shows what the first one decoded";
+  second->Free();
+
+  // Another size decodes again; going back to a size already shown needs no decoding.
+  ASSERT_TRUE(image->LoadJpgFromResDat("fot\\duzy.jpg", *data));
+  parent->SetBounds(0, 0, 2048, 1400);
+  image->resize();
+  EXPECT_EQ(image->Decodes(), 4);
+  shows(image, 2048, 1400);
+  parent->SetBounds(0, 0, 1024, 700);
+  image->resize();
+  EXPECT_EQ(image->Decodes(), 4);
+  shows(image, 1024, 700);
+
+  // The same entry of another opened file is another picture.
+  RESDATFILE again(data->path);
+  ASSERT_TRUE(image->LoadJpgFromResDat("fot\\duzy.jpg", again));
+  EXPECT_EQ(image->Decodes(), 5);
+  image->Free();
+
+  // Staying on a level keeps the pictures; the next one drops them.
+  cache->BeginLevel(0);
+  EXPECT_GT(cache->Count(), 0);
+  cache->BeginLevel(1);
+  EXPECT_EQ(cache->Count(), 0);
+  EXPECT_EQ(cache->Bytes(), 0u);
+  ASSERT_TRUE(image->LoadJpgFromResDat("fot\\duzy.jpg", *data));
+  EXPECT_EQ(image->Decodes(), 6);
+  // A swatch or a missing entry takes nothing from the cache and shows no picture.
+  image->Free();
+  EXPECT_FALSE(image->LoadJpgFromResDat("fot\\zielony.jpg", *data));
+  EXPECT_FALSE(image->LoadJpgFromResDat("fot\\kot.jpg", *data));
+  EXPECT_FALSE(image->Picture().Visible());
+  EXPECT_EQ(cache->Count(), 1);
+}
+
+// Large pictures at a large size: what the cache keeps never passes its budget, the
+// picture put back longest ago goes first, and one larger than the whole budget is shown
+// but not kept.
+TEST_F(MyImage, TheCacheStaysWithinItsBudgetWhateverThePictures) {
+  ResDatWriter w;
+  for (int i = 0; i < 8; ++i) w.Add("fot\\big" + std::to_string(i) + ".jpg", 255, AsString(testpics::QuadrantJpeg(2200, 2200)));
+  std::string error;
+  ASSERT_TRUE(w.WriteFile(ModulePath(tmp / "big.dat"), error)) << error;
+  RESDATFILE big(ModulePath(tmp / "big.dat"));
+  auto cache = std::make_shared<CPictureCache>();
+  image->SetPictureCache(cache);
+  // Width 3072: frame 24, picture area 976 x 976, about 3.8 MB a picture.
+  parent->SetBounds(0, 0, 3072, 2000);
+  image->resize();
+  for (int i = 0; i < 8; ++i) {
+    ASSERT_TRUE(image->LoadJpgFromResDat("fot\\big" + std::to_string(i) + ".jpg", big));
+    ASSERT_EQ(image->Picture().Picture().Width(), 976);
+    image->Free();
+    EXPECT_LE(cache->Bytes(), CPictureCache::kDefaultBudget);
+  }
+  EXPECT_EQ(image->Decodes(), 8);
+  EXPECT_EQ(cache->Count(), 4);
+  ASSERT_TRUE(image->LoadJpgFromResDat("fot\\big7.jpg", big));
+  EXPECT_EQ(image->Decodes(), 8) << "the last one put back is kept";
+  ASSERT_TRUE(image->LoadJpgFromResDat("fot\\big0.jpg", big));
+  EXPECT_EQ(image->Decodes(), 9) << "the first one was dropped";
+  image->Free();
+
+  // Width 6600: picture area 2098 x 2098, which the 2200 x 2200 picture fills: 17.6 MB.
+  parent->SetBounds(0, 0, 6600, 4000);
+  image->resize();
+  ASSERT_TRUE(image->LoadJpgFromResDat("fot\\big1.jpg", big));
+  EXPECT_EQ(image->Picture().Picture().Width(), 2098);
+  image->Free();
+  EXPECT_LE(cache->Bytes(), CPictureCache::kDefaultBudget);
+  ASSERT_TRUE(image->LoadJpgFromResDat("fot\\big1.jpg", big));
+  EXPECT_TRUE(image->Picture().Visible());
+}
+
 // Golden pictures: a picture, a colour swatch and an empty control.
 class MyImageLooks : public MyImage {
  protected:

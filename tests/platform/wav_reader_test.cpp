@@ -9,6 +9,13 @@
 #include "platform/wav_reader.h"
 #include "temp_folder.h"
 
+#ifndef _WIN32
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#endif
+
 namespace kalmira {
 namespace {
 
@@ -58,7 +65,11 @@ TEST(WavReaderTest, RefusesWhatIsNoPlayableWaveAndReadsNoFurtherThanTold) {
   noWave[8] = 'X';
   noFormat = good;
   noFormat[12] = 'x';  // "xmt ": no format chunk anywhere
-  for (const auto* bad : {&notRiff, &noWave, &cutHeader, &noFormat}) {
+  // 127 channels of 24 bits in blocks of 3 bytes: SDL made 127 samples of each block and
+  // filled them with whatever its buffer held.
+  std::vector<std::uint8_t> badBlock = Wav(1, 1, 24, 8000, 11);
+  badBlock[22] = 127;
+  for (const auto* bad : {&notRiff, &noWave, &cutHeader, &noFormat, &badBlock}) {
     EXPECT_EQ(ReadWavImage(bad->data(), bad->size()), nullptr);
   }
   EXPECT_EQ(ReadWavImage(nullptr, 100), nullptr);
@@ -78,6 +89,102 @@ TEST(WavReaderTest, RefusesWhatIsNoPlayableWaveAndReadsNoFurtherThanTold) {
     EXPECT_LE(half->samples.size(), 800u);
   }
 }
+
+void Set32(std::vector<std::uint8_t>& w, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) w[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+// A chunk of `size` (claimed) with `bytes` bytes of body put at `at`.
+void InsertChunk(std::vector<std::uint8_t>& w, std::size_t at, const char* id, std::uint32_t size, std::size_t bytes) {
+  std::vector<std::uint8_t> c(id, id + 4);
+  c.resize(8 + bytes, 0);
+  Set32(c, 4, size);
+  w.insert(w.begin() + static_cast<std::ptrdiff_t>(at), c.begin(), c.end());
+  Set32(w, 4, static_cast<std::uint32_t>(w.size() - 8));
+}
+
+// Chunk sizes that lie: each image's bytes are all there is, and the reader returns with
+// what they hold (the multimedia I/O walked in a circle on a size of 0xFFFFFFF8).
+TEST(WavReaderTest, ChunkSizesAreBoundedByTheBytesThere) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> image;
+    std::size_t samples;  // what the sound holds; SIZE_MAX: no sound (or an empty one)
+  };
+  std::vector<Case> cases;
+  {
+    auto w = Wav(1, 1, 16, 22050, 7413);  // a demo sound whose data size was never set
+    Set32(w, 40, 0x7FFFFFFF);
+    cases.push_back({"data claims 2^31 - 1 bytes", w, 14826});
+  }
+  {
+    auto w = Wav(3, 1, 32, 44100, 0);
+    Set32(w, 40, 0xAC440020);
+    w.insert(w.end(), {0x00, 0x3F});
+    Set32(w, 4, 0x44);
+    cases.push_back({"data claims 2.9 GB, RIFF more than there", w, SIZE_MAX});
+  }
+  {
+    auto w = Wav(1, 1, 16, 8000, 2);
+    InsertChunk(w, 36, "JUNK", 0xFFFFFFF8, 0);
+    cases.push_back({"chunk of 0xFFFFFFF8 before data", w, SIZE_MAX});
+  }
+  {
+    auto w = Wav(1, 1, 16, 8000, 100);
+    InsertChunk(w, w.size(), "LIST", 0xFFFFFFF8, 4);
+    cases.push_back({"chunk of 0xFFFFFFF8 after data", w, 200});
+  }
+  {
+    auto w = Wav(1, 1, 16, 8000, 100);
+    Set32(w, 4, 0);
+    cases.push_back({"RIFF size 0", w, 200});
+  }
+  for (const Case& c : cases) {
+    auto pcm = ReadWavImage(c.image.data(), c.image.size());
+    if (c.samples == SIZE_MAX) {
+      EXPECT_TRUE(!pcm || pcm->samples.empty()) << c.name;
+    } else {
+      ASSERT_NE(pcm, nullptr) << c.name;
+      EXPECT_EQ(pcm->samples.size(), c.samples) << c.name;
+    }
+  }
+}
+
+#ifndef _WIN32
+// SDL's loader allocated what the data chunk claimed: 2 GiB for every play of such a
+// sound, and none at all under a memory limit.
+std::size_t g_largest = 0;
+void* CountingMalloc(std::size_t n) {
+  g_largest = std::max(g_largest, n);
+  return std::malloc(n);
+}
+void* CountingCalloc(std::size_t k, std::size_t n) {
+  g_largest = std::max(g_largest, k * n);
+  return std::calloc(k, n);
+}
+void* CountingRealloc(void* p, std::size_t n) {
+  g_largest = std::max(g_largest, n);
+  return std::realloc(p, n);
+}
+
+TEST(WavReaderTest, TakesNoMemoryForBytesThatAreNotThere) {
+  SDL_malloc_func oldMalloc;
+  SDL_calloc_func oldCalloc;
+  SDL_realloc_func oldRealloc;
+  SDL_free_func oldFree;
+  SDL_GetMemoryFunctions(&oldMalloc, &oldCalloc, &oldRealloc, &oldFree);
+  // Plain malloc and free underneath, as SDL's own: blocks of either side may meet the other.
+  ASSERT_EQ(SDL_SetMemoryFunctions(CountingMalloc, CountingCalloc, CountingRealloc, std::free), 0);
+  auto w = Wav(1, 1, 16, 22050, 7413);
+  Set32(w, 40, 0x7FFFFFFF);
+  g_largest = 0;
+  auto pcm = ReadWavImage(w.data(), w.size());
+  const std::size_t largest = g_largest;
+  SDL_SetMemoryFunctions(oldMalloc, oldCalloc, oldRealloc, oldFree);
+  ASSERT_NE(pcm, nullptr);
+  EXPECT_LT(largest, 1u << 20);
+}
+#endif
 
 TEST(WavReaderTest, TheSoundServiceReadsFilesAndImagesThroughTheReader) {
   testing::TempFolder dir;

@@ -1,6 +1,9 @@
 // WAV images read with the platform's multimedia I/O over a memory buffer: mmio walks the
-// RIFF chunks and never reads past the buffer it was given.
+// RIFF chunks and never reads past the buffer it was given, but takes a chunk size with
+// the top bit set as a step backwards and searches forever; it is handed the image with
+// its chunk sizes bounded first.
 // Our headers first: windows.h defines the SND_* names as macros.
+#include "platform/wav/riff_bounds.h"
 #include "platform/wav_reader.h"
 
 #include <windows.h>
@@ -58,8 +61,12 @@ std::uint16_t SampleCode(WORD tag, WORD bits, const unsigned char* fmt, LONG fmt
 
 }  // namespace
 
-std::shared_ptr<const PcmSound> ReadWavImage(const void* data, std::size_t size) {
-  if (!data || size < 12 || size > 0x7FFFFFFF) return nullptr;
+std::shared_ptr<const PcmSound> ReadWavImage(const void* image, std::size_t imageSize) {
+  if (!image || imageSize < 12 || imageSize > 0x7FFFFFFF) return nullptr;
+  wav::BoundedImage bounded;
+  if (!wav::BoundImage(image, imageSize, bounded)) return nullptr;
+  const unsigned char* data = bounded.data;
+  const std::size_t size = bounded.size;
   Mmio io(data, size);
   if (!io.get()) return nullptr;
 
