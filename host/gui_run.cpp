@@ -209,7 +209,8 @@ int RunWindow(const Options& options, const std::string& historyPath) {
       const TrainingRecord& t = keeper.Received().back();
       if (t.id) trace.Line("stored " + std::to_string(t.id));
       status = "Ostatni trening: " + FormatWhen(t.startDateTime) + ", dobrze: " + std::to_string(t.correct) +
-               ", źle: " + std::to_string(t.incorrect) + ".";
+               ", źle: " + std::to_string(t.incorrect) + "." +
+               (t.id == 0 && !history.Ok() ? " Nie został zapisany w historii." : "");
     }
     if (std::string p = keeper.TakeProblem(); !p.empty()) {
       status += (status.empty() ? "" : " ") + p;

@@ -179,10 +179,8 @@ int RunSimulation(const Options& options, const std::string& historyPath) {
       const TrainingRecord& t = keeper.Received().back();
       std::cout << TrainingJson(t) << std::endl;
       if (t.id) trace.Line("stored " + std::to_string(t.id));
-      if (std::string p = keeper.TakeProblem(); !p.empty()) {
-        std::cerr << "kalmira-host: " << p << "\n";
-        status = status ? status : 6;
-      }
+      if (std::string p = keeper.TakeProblem(); !p.empty()) std::cerr << "kalmira-host: " << p << "\n";
+      if (t.id == 0) status = status ? status : 6;
     }
     if (!options.snapshotsDir.empty())
       std::cerr << "kalmira-host: " << backend->Snapshots() << " obrazów ekranu w " << options.snapshotsDir << "\n";
