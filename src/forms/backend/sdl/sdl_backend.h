@@ -57,6 +57,7 @@ class SdlBackend : public Backend {
   bool PresentsEagerly() const override { return true; }
   void Present(TForm& form, const render::Bitmap& frame, std::span<const Rect> changed) override;
 
+  void ModalStarted(TForm& form) override;
   bool Poll() override;
   bool Wait(std::optional<std::int64_t> deadlineMs) override;
 
@@ -76,9 +77,18 @@ class SdlBackend : public Backend {
   TForm* FormOf(std::uint32_t windowId) const;
   bool Live() const;  // started, and the display is still there
   void Forget(TForm& form);
+  void SetOwner(TForm& form, SDL_Window* w);
+  void CoverScreen(SDL_Window* w);
+  static void PlaceWindow(SDL_Window* w, const Rect& r);
+  static bool CoversScreen(SDL_Window* w);
+  void TakeRealSize(TForm& form, SDL_Window* w);
+  void BringForward(SDL_Window* w, bool keyboard);
+  void OwnerClicked(TForm& form);
   bool ok_ = false;
   std::string problem_;
   std::map<TForm*, SDL_Window*> windows_;
+  // A modal form's window and the form it blocks (the keyboard goes back there).
+  std::map<TForm*, std::pair<TForm*, std::weak_ptr<void>>> owners_;
   SdlSound sound_;
   TCursor cursor_ = crDefault;
   void* cursors_[12] = {};
