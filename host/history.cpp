@@ -220,6 +220,8 @@ bool History::FailSql(int rc, const std::string& doing) {
     case SQLITE_PERM:
     case SQLITE_READONLY:
     case SQLITE_AUTH:
+      // The system's own reason says more than the library's summary.
+      if (int sys = db_ ? sqlite3_system_errno(db_) : 0) detail += ": " + std::string(std::strerror(sys));
       return Fail(HistoryFault::CannotOpen, "brak dostępu do pliku podczas " + doing + " (" + detail + ")");
     default:
       return Fail(HistoryFault::CannotOpen, "błąd podczas " + doing + " (" + detail + ")");

@@ -42,11 +42,26 @@ bool SdlSound::Open(const PcmSound& s) {
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   }
-  if (!device_) return false;
+  const std::string driver = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";
+  if (!device_) {
+    problem_ = std::string("nie można otworzyć urządzenia dźwięku (") + SDL_GetError() + ")";
+    return false;
+  }
+  // These drivers keep time but nobody hears them.
+  problem_ = driver == "dummy" || driver == "disk" ? "nie ma urządzenia dźwięku (SDL gra do sterownika " + driver + ")" : "";
   freq_ = s.frequency;
   channels_ = s.channels;
   format_ = s.format;
   return true;
+}
+
+void SdlSound::Probe() {
+  PcmSound common;
+  common.frequency = 22050;
+  common.channels = 1;
+  common.format = AUDIO_S16LSB;
+  common.bytesPerFrame = 2;
+  Open(common);
 }
 
 bool SdlSound::Play(std::shared_ptr<const PcmSound> sound, bool blocking) {

@@ -26,6 +26,10 @@ class SdlSound : public SoundDevice {
   void Stop() override;
   bool Playing() const override;
   bool Available() const { return device_ != 0; }
+  // Opens the device for a common format now, so that a missing one shows before the first
+  // sound; afterwards Problem() says why nothing will be heard ("" when sound works).
+  void Probe();
+  const std::string& Problem() const { return problem_; }
   // Called now and then while a blocking sound plays (the windows show their last frame).
   std::function<void()> KeepAlive;
 
@@ -35,6 +39,7 @@ class SdlSound : public SoundDevice {
   int freq_ = 0, channels_ = 0;
   std::uint16_t format_ = 0;
   std::shared_ptr<const PcmSound> current_;
+  std::string problem_;
 };
 
 class SdlBackend : public Backend {
@@ -64,6 +69,7 @@ class SdlBackend : public Backend {
   void SetCursor(TCursor cursor) override;
   TSize ScreenSize() override;
   SoundDevice* Sound() override { return &sound_; }
+  SdlSound& Audio() { return sound_; }
 
   // The platform's key to a virtual key (0: none).
   static Word VirtualKey(int sdlKey);
