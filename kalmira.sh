@@ -47,15 +47,18 @@ build() {
   cmake --build --preset "$preset" -j "$(jobs)" "$@"
 }
 
+# Each target runs ${KALMIRA_FUZZ_SECONDS} seconds when that is set, else what its source
+# asks for ("// fuzz-seconds: 15"), else 30.
 run_fuzzers() {
-  local seconds=${KALMIRA_FUZZ_SECONDS:-30}
   local dir=build/fuzz/bin
   local found=0
   for target in "$dir"/fuzz_*; do
     [ -x "$target" ] || continue
     found=1
-    local name corpus
+    local name corpus seconds
     name=$(basename "$target")
+    seconds=${KALMIRA_FUZZ_SECONDS:-$(sed -n 's|^// fuzz-seconds: *\([0-9]*\).*|\1|p' "fuzz/$name.cpp" 2>/dev/null | head -n 1)}
+    seconds=${seconds:-30}
     corpus=build/fuzz/corpus/$name
     mkdir -p "$corpus"
     [ -d "fuzz/seeds/$name" ] && cp -n fuzz/seeds/"$name"/* "$corpus"/ 2>/dev/null || true
@@ -65,6 +68,21 @@ run_fuzzers() {
     grep -E '^(stat::number_of_executed_units|Done)' "build/fuzz/$name.log" || true
   done
   [ $found -eq 1 ] || echo "no fuzz targets built"
+}
+
+# The Windows build's WAV reader (mingw, under Wine) on the corpus the Linux WAV fuzzer
+# grew: it names any file it cannot answer within a few seconds.
+run_wine_wav_corpus() {
+  local exe=build/win32/bin/kalmira_wav_reader_corpus.exe corpus=build/fuzz/corpus/fuzz_wav rc=0
+  if [ ! -f "$exe" ] || [ ! -d "$corpus" ]; then
+    echo "missing $exe or $corpus"
+    return 1
+  fi
+  log "fuzz corpus under Wine: Windows WAV reader on $(find "$corpus" -type f | wc -l) files"
+  start_xvfb || return 1
+  KALMIRA_WINE_DISPLAY=$XVFB_DISPLAY timeout 600 cmake/wine-run.sh "$exe" "$PWD/$corpus" || rc=1
+  stop_wine_and_xvfb
+  return $rc
 }
 
 # Runs one ctest preset, keeping its output for the closing count.
@@ -83,27 +101,38 @@ run_ctest() {
   return "$rc"
 }
 
+# An Xvfb of this run's own for Wine: it picks a free display itself and writes its
+# number once it is ready. Sets XVFB_PID and XVFB_DISPLAY.
+start_xvfb() {
+  local fdfile=build/win32/xvfb.display n=0
+  mkdir -p build/win32 && : >"$fdfile"
+  Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$fdfile" >/dev/null 2>&1 </dev/null &
+  XVFB_PID=$!
+  while [ ! -s "$fdfile" ] && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
+  if [ ! -s "$fdfile" ]; then
+    echo "Xvfb did not start"
+    kill "$XVFB_PID" 2>/dev/null || true
+    return 1
+  fi
+  XVFB_DISPLAY=":$(tr -d '[:space:]' <"$fdfile")"
+}
+
+# Ends the Wine prefix's server and the Xvfb start_xvfb started.
+stop_wine_and_xvfb() {
+  WINEPREFIX="$PWD/build/win32/wineprefix" wineserver -k >/dev/null 2>&1 || true
+  kill "$XVFB_PID" 2>/dev/null || true
+  wait "$XVFB_PID" 2>/dev/null || true
+}
+
 # The 32-bit Windows build: cross-built, its tests run under Wine in a prefix of the
 # build tree's own (cmake/wine-run.sh), on one Xvfb display for the whole run.
 run_win32_tests() {
   local start=$SECONDS rc=0
   build win32 || return 1
   log "tests: win32 (Wine)"
-  # Xvfb picks a free display itself and writes its number once it is ready.
-  local fdfile=build/win32/xvfb.display xvfb n=0
-  mkdir -p build/win32 && : >"$fdfile"
-  Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$fdfile" >/dev/null 2>&1 </dev/null &
-  xvfb=$!
-  while [ ! -s "$fdfile" ] && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
-  if [ ! -s "$fdfile" ]; then
-    echo "Xvfb did not start"
-    kill "$xvfb" 2>/dev/null || true
-    return 1
-  fi
-  KALMIRA_WINE_DISPLAY=":$(tr -d '[:space:]' <"$fdfile")" run_ctest win32 || rc=1
-  WINEPREFIX="$PWD/build/win32/wineprefix" wineserver -k >/dev/null 2>&1 || true
-  kill "$xvfb" 2>/dev/null || true
-  wait "$xvfb" 2>/dev/null || true
+  start_xvfb || return 1
+  KALMIRA_WINE_DISPLAY=$XVFB_DISPLAY run_ctest win32 || rc=1
+  stop_wine_and_xvfb
   echo "windows build and tests took $((SECONDS - start)) s"
   return $rc
 }
@@ -122,6 +151,7 @@ cmd_test() {
   if [ $rc -eq 0 ]; then
     build fuzz --target fuzz_all
     run_fuzzers || rc=1
+    [ $rc -ne 0 ] || run_wine_wav_corpus || rc=1
   fi
   log "summary"
   echo "tests: $((CTEST_TOTAL - CTEST_FAILED)) passed, ${CTEST_FAILED} failed"
