@@ -7,6 +7,7 @@
 
 #include "forms/application.h"
 #include "host/history.h"
+#include "host/history_store.h"
 #include "host/main_window.h"
 #include "host/module_session.h"
 #include "host/real_backend.h"
@@ -119,10 +120,15 @@ int RunWindow(const Options& options, const std::string& historyPath) {
   TScreen screen(nullptr, &app);
   InstalledObjects previous = InstallApplication(&app, &screen);
 
-  History history(historyPath);
+  std::unique_ptr<HistoryStore> historyOwner = OpenHistory(historyPath);
+  HistoryStore& history = *historyOwner;
   ResultsKeeper keeper(&history);
-  std::string problems;
-  if (!history.Ok()) {
+  std::string problems = history.TakeNotice();
+  if (!problems.empty()) {
+    // A server that cannot take trainings now: they wait on this computer.
+    problems += " Treningi zostaną zapisane na tym komputerze i wysłane, gdy serwer odpowie.";
+    std::cerr << "kalmira-host: " << problems << "\n";
+  } else if (!history.Ok()) {
     problems = history.Message() + " Treningi można prowadzić, ale ich wyniki nie zostaną w niej zapisane.";
     std::cerr << "kalmira-host: " << problems << "\n";
   } else if (!history.Message().empty()) {
@@ -189,6 +195,26 @@ int RunWindow(const Options& options, const std::string& historyPath) {
   refresh();
   window->OnPatientChanged = refresh;
 
+  // Trainings the server could not take yet: how many wait, sent again every 30 s.
+  int waitingShown = -1;
+  auto showWaiting = [&] {
+    const int n = history.Waiting();
+    if (n == waitingShown) return;
+    waitingShown = n;
+    window->SetWaiting(WaitingText(n));
+    trace.Line("waiting " + std::to_string(n));
+  };
+  showWaiting();
+  const TimerQueue::Id sendTimer = app.Timers().Create();
+  app.Timers().Start(sendTimer, app.NowMs(), 30000, [&] {
+    if (history.Waiting() == 0) return;
+    const bool sent = history.SendWaiting();
+    if (std::string notice = history.TakeNotice(); !notice.empty()) window->SetStatus(notice);
+    else if (sent) window->SetStatus("Treningi czekające na wysłanie są już na serwerze.");
+    showWaiting();
+    refresh();
+  });
+
   int trainingsRun = 0;
   window->OnStart = [&] {
     if (!session || !session->Ready()) return;
@@ -207,7 +233,8 @@ int RunWindow(const Options& options, const std::string& historyPath) {
     if (rc != 0) status = "Nie udało się wyświetlić ćwiczenia.";
     if (keeper.Received().size() > before) {
       const TrainingRecord& t = keeper.Received().back();
-      if (t.id) trace.Line("stored " + std::to_string(t.id));
+      if (t.id > 0) trace.Line("stored " + std::to_string(t.id));
+      if (t.id < 0) trace.Line("spooled " + std::to_string(-t.id));
       status = "Ostatni trening: " + FormatWhen(t.startDateTime) + ", dobrze: " + std::to_string(t.correct) +
                ", źle: " + std::to_string(t.incorrect) + ".";
     }
@@ -219,12 +246,14 @@ int RunWindow(const Options& options, const std::string& historyPath) {
     window->SetStatus(status);
     window->SetPatients(history.Patients());
     refresh();
+    showWaiting();
   };
 
   window->Show();
   if (!problems.empty()) trace.Line("problem " + problems);
   app.Run();
   app.Timers().Stop(loadTimer);
+  app.Timers().Stop(sendTimer);
 
   // The module's panel sits in our window: the module lets go of it before the window goes.
   session.reset();

@@ -109,6 +109,12 @@ THostWindow::THostWindow(TComponent* owner) : TForm(owner) {
   status_->SetBounds(200, 464, 792, 32);
   status_->SetWordWrap(true);
 
+  waiting_ = Label(this, "LWaiting", 628, 504, "");
+  waiting_->SetAutoSize(false);
+  waiting_->SetBounds(628, 504, 364, 16);
+  waiting_->SetAlignment(taRightJustify);
+  waiting_->Font().SetColor(clMaroon);
+  waiting_->Font().SetBold(true);
   Label(this, "LProgress", 628, 44, "Postępy");
   progress_ = Make<TProgressView>(this, "Progress", 628, 66, 364, 385);
   Label(this, "LTrainings", 8, 504, "Dotychczasowe treningi");
@@ -146,6 +152,8 @@ void THostWindow::ShowTrainings(const std::string& patient, const std::vector<Tr
 }
 
 void THostWindow::SetStatus(const std::string& utf8) { status_->SetCaption(Cp(utf8)); }
+
+void THostWindow::SetWaiting(const std::string& utf8) { waiting_->SetCaption(Cp(utf8)); }
 
 void THostWindow::SetStartEnabled(bool enabled) { start_->SetEnabled(enabled); }
 

@@ -42,6 +42,8 @@ class THostWindow : public TForm {
   void SetPatient(const std::string& utf8);
   void ShowTrainings(const std::string& patient, const std::vector<TrainingRecord>& trainings);
   void SetStatus(const std::string& utf8);
+  // How many trainings wait to be sent to the history server ("" when none).
+  void SetWaiting(const std::string& utf8);
   void SetStartEnabled(bool enabled);
 
   std::function<void()> OnStart;
@@ -64,6 +66,7 @@ class THostWindow : public TForm {
   TLabel* noPanel_;
   TButton* start_;
   TLabel* status_;
+  TLabel* waiting_;
   TTrainingList* list_;
   TProgressView* progress_;
 };
