@@ -11,7 +11,7 @@ cd "$(dirname "$0")"
 PACKAGES=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libfreetype-dev libjpeg62-turbo-dev libzip-dev libsdl2-dev libstb-dev
+  libfreetype-dev libjpeg62-turbo-dev libzip-dev libsdl2-dev libx11-dev libstb-dev
   fonts-liberation2 espeak-ng sox xvfb xdotool
   libsqlite3-dev imagemagick
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686 googletest wine wine32

@@ -230,6 +230,8 @@ bool History::FailSql(int rc, const std::string& doing) {
     case SQLITE_PERM:
     case SQLITE_READONLY:
     case SQLITE_AUTH:
+      // The system's own reason says more than the library's summary.
+      if (int sys = db_ ? sqlite3_system_errno(db_) : 0) detail += ": " + std::string(std::strerror(sys));
       return Fail(HistoryFault::CannotOpen, "brak dostępu do pliku podczas " + doing + " (" + detail + ")");
     default:
       return Fail(HistoryFault::CannotOpen, "błąd podczas " + doing + " (" + detail + ")");
@@ -243,7 +245,7 @@ bool History::Prepare() {
   // missing permission shows.
   const bool writer = mode_ == Mode::ReadWrite && sqlite3_db_readonly(db_, "main") != 1;
   if (int rc = sqlite3_exec(db_, writer ? "BEGIN IMMEDIATE" : "BEGIN", nullptr, nullptr, nullptr); rc != SQLITE_OK)
-    return FailSql(rc, "odczytu");
+    return FailSql(rc, "otwierania");
   std::int64_t appId = 0, version = 0, objects = 0;
   for (auto [sql, out] : {std::pair{"PRAGMA application_id", &appId}, std::pair{"PRAGMA user_version", &version},
                           std::pair{"SELECT count(*) FROM sqlite_schema", &objects}}) {
@@ -395,15 +397,18 @@ bool History::UndeleteTraining(std::int64_t id) {
 
 std::int64_t History::Store(const TrainingRecord& r) {
   if (!db_ || mode_ != Mode::ReadWrite) return 0;
-  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) {
-    fault_ = HistoryFault::WriteFailed;
-    message_ = "Results history " + path_ + ": nie udało się zapisać treningu (" + sqlite3_errmsg(db_) + ").";
-    return 0;
-  }
+  // The first error is the one to tell: after it SQLite may have rolled back by itself, and
+  // what a later statement says is only about that.
+  std::string why;
+  auto failed = [&](int rc) {
+    if (why.empty()) why = rc == sqlite3_errcode(db_) ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+  };
   std::int64_t id = 0;
-  std::int32_t patientId = PatientNumber(r.patient);
-  if (patientId != 0) {
+  if (int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+    failed(rc);
+  } else if (std::int32_t patientId = PatientNumber(r.patient); patientId == 0) {
+    failed(sqlite3_errcode(db_));
+  } else {
     Statement s(db_,
                 "INSERT INTO training(patient_id, start_datetime, work_time, pause_time, host_value1, host_value2,"
                 " level_start, level_stop, correct, incorrect, total, time_exp, pauses, sound_presentations,"
@@ -425,23 +430,24 @@ std::int64_t History::Store(const TrainingRecord& r) {
     s.Bind(i++, std::int64_t{r.simulated ? 1 : 0});
     const std::string uid = r.uid.empty() ? NewTrainingUid() : r.uid;
     s.BindText(i++, uid);
-    if (s.Step() == SQLITE_DONE) {
-      if (sqlite3_changes(db_) == 1) {
-        id = sqlite3_last_insert_rowid(db_);
-      } else {
-        // Stored before (sent again after an outage or copied twice): that copy's id.
-        Statement same(db_, "SELECT id FROM training WHERE uid = ?1");
-        same.BindText(1, uid);
-        if (same.Step() == SQLITE_ROW) id = same.Int(0);
-      }
+    if (int rc = s.PrepareResult() == SQLITE_OK ? s.Step() : s.PrepareResult(); rc != SQLITE_DONE) {
+      failed(rc);
+    } else if (sqlite3_changes(db_) == 1) {
+      id = sqlite3_last_insert_rowid(db_);
+    } else {
+      // Stored before (sent again after an outage or copied twice): that copy's id.
+      Statement same(db_, "SELECT id FROM training WHERE uid = ?1");
+      same.BindText(1, uid);
+      if (same.Step() == SQLITE_ROW) id = same.Int(0);
+      else failed(sqlite3_errcode(db_));
     }
   }
-  if (id != 0) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-  if (id == 0 || rc != SQLITE_OK) {
-    std::string why = sqlite3_errmsg(db_);
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (id != 0)
+    if (int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK) failed(rc), id = 0;
+  if (id == 0) {
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     fault_ = HistoryFault::WriteFailed;
-    message_ = "Results history " + path_ + ": nie udało się zapisać treningu (" + why + ").";
+    message_ = "Historia wyników " + path_ + ": błąd zapisu (" + why + "); ten trening nie został zapisany.";
     return 0;
   }
   return id;

@@ -33,13 +33,13 @@ void ResultsKeeper::Receive(const TRN_RESULTS& results) {
   if (history_ && history_->Ok()) {
     t.id = history_->Store(t);
     if (t.id == 0) problem_ = history_->Message();
-    else if (std::string notice = history_->TakeNotice(); !notice.empty()) problem_ = notice;
-  } else {
-    problem_ = history_ ? history_->Message() : "Historia wyników nie jest otwarta.";
+    else if (std::string notice = history_->TakeNotice(); !notice.empty())
+      problem_ = notice + " Trening zapisano na tym komputerze; zostanie wysłany, gdy serwer odpowie.";
+  } else if (!history_) {
+    problem_ = "Historia wyników nie jest otwarta; ten trening nie został zapisany.";
   }
-  if (t.id == 0) problem_ += " Ten trening nie został zapisany.";
-  else if (t.id < 0 && !problem_.empty())
-    problem_ += " Trening zapisano na tym komputerze; zostanie wysłany, gdy serwer odpowie.";
+  // A history that could not be opened was reported once by whoever opened it; saying so
+  // again with every training would only repeat it.
   received_.push_back(t);
   if (OnReceived) OnReceived(received_.back());
 }

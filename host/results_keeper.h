@@ -33,7 +33,8 @@ class ResultsKeeper {
   const std::vector<TrainingRecord>& Received() const { return received_; }
   // Trainings not stored (the history was unusable or refused them).
   std::vector<TrainingRecord> Unsaved() const;
-  // The last problem in storing ("" when none since the last call).
+  // The last problem in storing ("" when none since the last call). A history that could
+  // not be opened is its opener's to report: trainings meant for it are only in Unsaved().
   std::string TakeProblem();
   // Runs after each training was kept (stored or not).
   std::function<void(const TrainingRecord&)> OnReceived;

@@ -1,6 +1,8 @@
 #include "host/simulate.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <random>
@@ -37,9 +39,11 @@ class SimulationBackend : public HeadlessBackend {
       if (dir_.empty()) continue;
       char name[32];
       std::snprintf(name, sizeof name, "/%05d.png", ++count_);
+      errno = 0;
       if (!render::SavePng(frame, dir_ + name) && !warned_) {
         warned_ = true;
-        std::cerr << "kalmira-host: nie można zapisać obrazów ekranu w " << dir_ << ".\n";
+        std::cerr << "kalmira-host: nie można zapisać obrazów ekranu w " << dir_ << " ("
+                  << (errno ? std::strerror(errno) : "nieznany błąd zapisu") << ").\n";
       }
     }
     return any;
@@ -88,7 +92,7 @@ int RunSimulation(const Options& options, const std::string& historyPath) {
     std::filesystem::create_directories(options.snapshotsDir, ec);
     if (ec) {
       std::cerr << "kalmira-host: nie można utworzyć " << options.snapshotsDir << ": " << ec.message() << ".\n";
-      return 2;
+      return kExitFailed;
     }
   }
   ScreenTrace trace(options.trace);
@@ -128,14 +132,14 @@ int RunSimulation(const Options& options, const std::string& historyPath) {
     };
     backend->OnStall = [&](const std::string& what) {
       std::cerr << "kalmira-host: symulowany trening utknął: " << what << ".\n";
-      status = 5;
+      status = kExitStalled;
     };
 
     const std::string modulePath = options.modulePath.empty() ? DefaultModulePath() : options.modulePath;
     ModuleSession session(modulePath, app, screen);
     if (!session.Ready()) {
       std::cerr << "kalmira-host: " << session.Problem() << "\n";
-      return InstallApplication(previous.application, previous.screen), 2;
+      return InstallApplication(previous.application, previous.screen), kExitFailed;
     }
     if (TWinControl* panel = session.Panel()) (void)panel;  // the page keeps its settings in the module's form
 
@@ -174,19 +178,17 @@ int RunSimulation(const Options& options, const std::string& historyPath) {
     done = true;
     if (rc != 0) {
       std::cerr << "kalmira-host: nie udało się wyświetlić ćwiczenia.\n";
-      status = status ? status : 2;
+      status = status ? status : kExitFailed;
     } else if (keeper.Received().empty()) {
       std::cerr << "kalmira-host: trening zakończył się bez wyników.\n";
-      status = status ? status : 4;
+      status = status ? status : kExitNoResults;
     } else {
       const TrainingRecord& t = keeper.Received().back();
       std::cout << TrainingJson(t) << std::endl;
       if (t.id > 0) trace.Line("stored " + std::to_string(t.id));
       if (t.id < 0) trace.Line("spooled " + std::to_string(-t.id));
-      if (std::string p = keeper.TakeProblem(); !p.empty()) {
-        std::cerr << "kalmira-host: " << p << "\n";
-        if (t.id == 0) status = status ? status : 6;
-      }
+      if (std::string p = keeper.TakeProblem(); !p.empty()) std::cerr << "kalmira-host: " << p << "\n";
+      if (t.id == 0) status = status ? status : kExitNotStored;
       if (std::string w = WaitingText(history.Waiting()); !w.empty()) std::cerr << "kalmira-host: " << w << ".\n";
     }
     if (!options.snapshotsDir.empty())

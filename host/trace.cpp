@@ -51,4 +51,29 @@ void ScreenTrace::FormGone(TForm& form) {
   Line("closed " + form.Caption().ToUtf8());
 }
 
+void TracedSound::Started(bool ok) {
+  // A sound that could not start is no news for a script waiting on it.
+  if (ok) trace_.Line("sound " + (pending_.empty() ? std::string("?") : AnsiString(pending_).ToUtf8()));
+  pending_.clear();
+}
+
+bool TracedSound::Play(std::shared_ptr<const PcmSound> sound, bool blocking) {
+  // Reported before a blocking sound ends, as it starts.
+  if (!sound) return Started(false), false;
+  Started(true);
+  return inner_->Play(std::move(sound), blocking);
+}
+
+bool TracedSound::PlayImage(const void* data, std::size_t size, bool blocking) {
+  if (!data || size == 0) return Started(false), false;
+  Started(true);
+  return inner_->PlayImage(data, size, blocking);
+}
+
+bool TracedSound::PlayFile(const char* path, bool blocking) {
+  if (!path) return Started(false), false;
+  Started(true);
+  return inner_->PlayFile(path, blocking);
+}
+
 }  // namespace kalmira::host

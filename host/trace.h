@@ -8,6 +8,11 @@
 //   control <name> <x> <y> <w> <h>  a named control became visible (screen coordinates)
 //   hover <name>                 the mouse came over a named control
 //   training <patient>           a training starts
+//   sound <name>                 a sound started (the data file's entry name)
+//   settings <patient>           a patient's last settings were put on the page
+//   settings-defaults            the page's own defaults were put back (a new patient)
+//   applied <name>=<value>       a proposed setting was applied
+//   renamed <old> -> <new>, deleted <id>   the patient list or a training changed
 //   stored <id>                  a training was stored in the history
 //   closed <caption>             a window went away
 #include <cstdint>
@@ -18,6 +23,7 @@
 #include <utility>
 
 #include "forms/form.h"
+#include "platform/sound.h"
 
 namespace kalmira::host {
 
@@ -40,6 +46,24 @@ class ScreenTrace {
     std::set<std::string> texts, controls;
   };
   std::map<const TForm*, Shown> seen_;
+};
+
+// Passes every sound on to the real device and reports each one started.
+class TracedSound : public SoundDevice {
+ public:
+  TracedSound(SoundDevice* inner, ScreenTrace& trace) : inner_(inner), trace_(trace) {}
+  void Announce(const char* name) override { pending_ = name ? name : ""; }
+  bool Play(std::shared_ptr<const PcmSound> sound, bool blocking) override;
+  bool PlayImage(const void* data, std::size_t size, bool blocking) override;
+  bool PlayFile(const char* path, bool blocking) override;
+  void Stop() override { inner_->Stop(); }
+  bool Playing() const override { return inner_->Playing(); }
+
+ private:
+  void Started(bool ok);
+  SoundDevice* inner_;
+  ScreenTrace& trace_;
+  std::string pending_;  // Windows-1250
 };
 
 }  // namespace kalmira::host

@@ -3,21 +3,15 @@
 #include <string_view>
 
 #include "host/history.h"
+#include "host/page_settings.h"
 
 namespace kalmira::host {
 
 std::string TrainingRecord::Material() const {
-  // Entries "name=value; " of the settings page; the page's names carry a prefix.
-  std::string_view text(props);
+  // The page's names carry a prefix.
   std::string found;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find("; ", pos);
-    std::string_view entry = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
-    pos = end == std::string_view::npos ? text.size() : end + 2;
-    std::size_t eq = entry.find('=');
-    if (eq == std::string_view::npos || entry.substr(eq + 1) != "1") continue;
-    std::string_view name = entry.substr(0, eq);
+  for (const auto& [name, value] : ParseParameterText(props)) {
+    if (value != "1") continue;
     if (name.ends_with("RBPrzymiotnikiRzeczowniki")) return "przymiotniki-rzeczowniki";
     if (name.ends_with("RBPrzymiotniki")) found = "przymiotniki";
   }

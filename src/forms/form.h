@@ -45,6 +45,8 @@ class TForm : public TWinControl {
   // Runs a nested loop until ModalResult is set or the form closes.
   TModalResult ShowModal();
   bool Modal() const { return modal_; }
+  // The form that was active when this one last became modal (null: none, or gone).
+  TForm* ModalOwner() const { return ownerAlive_.expired() ? nullptr : modalOwner_; }
   TModalResult ModalResult() const { return modalResult_; }
   void SetModalResult(TModalResult r) { modalResult_ = r; }
 
@@ -140,6 +142,8 @@ class TForm : public TWinControl {
   bool shownOnce_ = false;
   TModalResult modalResult_ = mrNone;
   Rect normalBounds_;
+  TForm* modalOwner_ = nullptr;
+  TAliveToken ownerAlive_;
   TWinControl* active_ = nullptr;
   TControl* hover_ = nullptr;
   TControl* capture_ = nullptr;

@@ -117,6 +117,14 @@ TModalResult TForm::ShowModal() {
   TAliveToken alive = AliveToken();
   TApplication* app = app_;
   modalResult_ = mrNone;
+  // Its owner is the form it blocks: the modal form below it, else the last one shown.
+  modalOwner_ = app->TopModal();
+  if (!modalOwner_) {
+    const std::vector<TForm*> shown = app->ShownForms();
+    for (auto it = shown.rbegin(); it != shown.rend() && !modalOwner_; ++it)
+      if (*it != this) modalOwner_ = *it;
+  }
+  ownerAlive_ = modalOwner_ ? modalOwner_->AliveToken() : TAliveToken();
   modal_ = true;
   app->PushModal(this);
   bool started = false;

@@ -46,6 +46,7 @@ int RESDATFILE::PlayEntry(int index, std::uint32_t flags) {
 }
 
 int RESDATFILE::Play(const AnsiString& name, std::uint32_t flags, bool fromDisk) {
+  if (SoundDevice* device = CurrentSoundDevice()) device->Announce(name.c_str());
   if (fromDisk) {
     const int result = sndPlaySoundA(name.c_str(), flags);
     if (result == 0) return -1;

@@ -35,6 +35,9 @@ class SoundDevice {
   virtual bool PlayFile(const char* path, bool blocking);
   virtual void Stop() = 0;
   virtual bool Playing() const = 0;
+  // The name of the sound about to be played (Windows-1250), for a device that reports
+  // what it plays.
+  virtual void Announce(const char* name) {}
 };
 
 // The device sounds go to (null: every play fails). Not owned.

@@ -464,5 +464,52 @@ TEST(History, AReaderRecoversTheJournalOfAHostKilledInsideItsTransaction) {
   EXPECT_NE(w.Store(CopyResults(Results(3, 4, 4, 3, 4), "Ewa")), 0);
 }
 
+
+// A full disk: the message is Polish and names the error that happened, not what the
+// rollback after it said; what was stored stays, and the next training is stored once there
+// is room again.
+TEST(History, AFullDiskIsReportedWithItsOwnError) {
+  ScratchFolder dir;
+  auto report = testing::OnASmallDisk(dir.path(), 256, [&] {
+    std::string out;
+    {
+      // Room for some pages but not the schema: SQLite has rolled back by itself when the
+      // error comes, and a ROLLBACK after it only says that there is no transaction.
+      testing::FillDisk(dir.path(), 12 * 1024);
+      History fresh(dir / "new.sqlite");
+      out += "new " + std::to_string(fresh.Ok()) + " " + fresh.Message() + "\n";
+      std::filesystem::remove(dir / "filler");
+    }
+    History h(dir / "h.sqlite");
+    out += "first " + std::to_string(h.Store(CopyResults(Results(1, 3, 4, 1, 2), "Ewa")) != 0) + "\n";
+    testing::FillDisk(dir.path());
+    ResultsKeeper keeper(&h);
+    keeper.SetPatient("Ewa");
+    TRN_RESULTS r = Results(2, 4, 4, 1, 2);
+    r.Props = "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx";
+    ResultsKeeper::Callback()(&r);
+    out += "full " + std::to_string(keeper.Received().back().id) + " " + keeper.TakeProblem() + "\n";
+    out += "kept " + std::to_string(h.Trainings().size()) + "\n";
+    std::filesystem::remove(dir / "filler");
+    out += "later " + std::to_string(h.Store(CopyResults(Results(3, 4, 4, 1, 2), "Ewa")) != 0) + "\n";
+    return out;
+  });
+  if (!report) GTEST_SKIP() << "no mount namespace on this machine";
+  const std::string& out = *report;
+  EXPECT_NE(out.find("new 0 Historia wyników " + dir / "new.sqlite" + ": "), std::string::npos) << out;
+  EXPECT_NE(out.find("first 1\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("full 0 Historia wyników " + dir / "h.sqlite" +
+                     ": błąd zapisu (database or disk is full); ten trening nie został zapisany.\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("kept 1\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("later 1\n"), std::string::npos) << out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 5) << out;
+  EXPECT_EQ(out.find("rollback"), std::string::npos) << out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '('), 2) << "one error each: " << out;
+  const std::string fresh = out.substr(0, out.find('\n'));
+  EXPECT_NE(fresh.find("(database or disk is full)"), std::string::npos) << fresh;
+}
+
 }  // namespace
 }  // namespace kalmira::host

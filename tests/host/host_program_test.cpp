@@ -101,6 +101,12 @@ std::string Field(const std::string& json, const std::string& name) {
   return std::regex_search(json, m, re) ? m[1].str() : "";
 }
 
+int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
+
 // Simulated trainings are listed only on request.
 std::string Csv(const std::string& history) {
   return RunHost(KALMIRA_HOST_BIN, {"history", "--csv", "--include-simulated", "--history", history}).out;
@@ -164,8 +170,10 @@ TEST(HostProgram, AnUnusableHistoryStillLetsTheTrainingRunAndIsLeftAlone) {
   std::ofstream(junk, std::ios::binary) << std::string(3000, 'q');
   Outcome o = Simulate(junk, "Ola", 3);
   EXPECT_EQ(o.status, 6) << o.err;
-  EXPECT_NE(o.err.find("nie jest historią wyników"), std::string::npos) << o.err;
-  EXPECT_NE(o.err.find("Ten trening nie został zapisany"), std::string::npos) << o.err;
+  // Said once, in Polish, with what happens to the training.
+  EXPECT_EQ(Count(o.err, "Historia wyników " + junk + ": plik nie jest historią wyników"), 1) << o.err;
+  EXPECT_EQ(Count(o.err, "Historia wyników"), 1) << o.err;
+  EXPECT_NE(o.err.find("Trening odbędzie się bez zapisu"), std::string::npos) << o.err;
   EXPECT_NE(Field(o.out, "Total"), "") << "the results are still printed";
   std::ifstream in(junk, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(3000, 'q'));

@@ -1,11 +1,16 @@
 #pragma once
 // A scratch folder per test and results records with known values.
+#include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <filesystem>
 #include <string>
 
@@ -88,6 +93,69 @@ inline bool KillAWriterInsideItsTransaction(const std::string& file) {
   std::error_code ec;
   return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL &&
          std::filesystem::file_size(file + "-journal", ec) > 0 && !ec;
+}
+
+namespace detail {
+inline bool WriteText(const char* path, const std::string& text) {
+  int fd = open(path, O_WRONLY);
+  if (fd < 0) return false;
+  bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  return close(fd) == 0 && ok;
+}
+}  // namespace detail
+
+// Runs `body` in a child process that sees a tmpfs of `kb` KiB mounted on the empty folder
+// `dir`, in a mount namespace of its own: the mount goes with the child whatever happens and
+// nobody else sees it. Returns what the body returned; nullopt when this machine lets a
+// process make no mount namespace (as root directly, else in a user namespace).
+inline std::optional<std::string> OnASmallDisk(const std::string& dir, int kb,
+                                               const std::function<std::string()>& body) {
+  int fd[2];
+  if (pipe(fd) != 0) return std::nullopt;
+  pid_t pid = fork();
+  if (pid < 0) return std::nullopt;
+  if (pid == 0) {
+    close(fd[0]);
+    const uid_t uid = geteuid();
+    const gid_t gid = getegid();
+    bool ok = unshare(CLONE_NEWNS) == 0;
+    if (!ok && unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0)
+      ok = detail::WriteText("/proc/self/setgroups", "deny") &&
+           detail::WriteText("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") &&
+           detail::WriteText("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+    ok = ok && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         mount("tmpfs", dir.c_str(), "tmpfs", 0, ("size=" + std::to_string(kb) + "k").c_str()) == 0;
+    if (!ok) _exit(77);
+    const std::string out = body();
+    for (std::size_t done = 0; done < out.size();) {
+      ssize_t n = write(fd[1], out.data() + done, out.size() - done);
+      if (n <= 0) _exit(3);
+      done += static_cast<std::size_t>(n);
+    }
+    _exit(0);
+  }
+  close(fd[1]);
+  std::string out;
+  char buf[4096];
+  for (ssize_t n; (n = read(fd[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+  close(fd[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) return std::nullopt;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child failed with status " + std::to_string(status);
+  return out;
+}
+
+// Fills the file system of `dir` up to `leave` bytes (rounded to its blocks) with one file.
+inline void FillDisk(const std::string& dir, std::size_t leave = 0) {
+  const std::string path = dir + "/filler";
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (fd < 0) return;
+  static const char block[4096] = {};
+  off_t size = 0;
+  for (ssize_t n; (n = write(fd, block, sizeof block)) > 0;) size += n;
+  if (leave) (void)ftruncate(fd, size > static_cast<off_t>(leave) ? size - static_cast<off_t>(leave) : 0);
+  close(fd);
 }
 
 }  // namespace kalmira::host::testing

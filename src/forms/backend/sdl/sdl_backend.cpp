@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "forms/application.h"
+#include "forms/backend/sdl/window_manager.h"
 #include "forms/form.h"
 
 namespace kalmira {
@@ -41,11 +42,26 @@ bool SdlSound::Open(const PcmSound& s) {
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   }
-  if (!device_) return false;
+  const std::string driver = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";
+  if (!device_) {
+    problem_ = std::string("nie można otworzyć urządzenia dźwięku (") + SDL_GetError() + ")";
+    return false;
+  }
+  // These drivers keep time but nobody hears them.
+  problem_ = driver == "dummy" || driver == "disk" ? "nie ma urządzenia dźwięku (SDL gra do sterownika " + driver + ")" : "";
   freq_ = s.frequency;
   channels_ = s.channels;
   format_ = s.format;
   return true;
+}
+
+void SdlSound::Probe() {
+  PcmSound common;
+  common.frequency = 22050;
+  common.channels = 1;
+  common.format = AUDIO_S16LSB;
+  common.bytesPerFrame = 2;
+  Open(common);
 }
 
 bool SdlSound::Play(std::shared_ptr<const PcmSound> sound, bool blocking) {
@@ -104,6 +120,9 @@ SdlBackend::SdlBackend() {
   // tens of milliseconds at the first frame.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // A click on a window that is not yet active still acts, as the first click on a dialog's
+  // button must.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
   ok_ = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
   if (!ok_) {
@@ -165,32 +184,93 @@ void SdlBackend::FormShown(TForm& form) {
   auto it = windows_.find(&form);
   if (it != windows_.end()) {
     SDL_ShowWindow(it->second);
-    SDL_RaiseWindow(it->second);
+    BringForward(it->second, form.Modal());
   } else {
-    // Our frame draws the border and the title bar, so the platform adds none. A maximised
-    // form covers the whole screen, above the desktop's panels.
-    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS;
-    if (form.WindowState() == wsMaximized) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Our frame draws the border and the title bar, so the platform adds none.
     std::string title = form.Caption().ToUtf8();
     SDL_Window* w = SDL_CreateWindow(title.c_str(), form.Left(), form.Top(), std::max(1, form.Width()),
-                                     std::max(1, form.Height()), flags);
+                                     std::max(1, form.Height()), SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
     if (!w) return;
     windows_[&form] = w;
     SDL_SetWindowHitTest(w, HitTest, &form);
-    if (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) {
-      // The form takes the size the platform gave it.
-      int cw = 0, ch = 0;
-      SDL_GetWindowSize(w, &cw, &ch);
-      if (cw > 0 && ch > 0 && (cw != form.Width() || ch != form.Height())) form.DispatchResized(cw, ch);
-    }
-    SDL_RaiseWindow(w);
+    // A window manager keeps a modal form above the one it blocks once it knows the
+    // relation, best before the window is mapped.
+    if (form.Modal()) SetOwner(form, w);
+    if (form.WindowState() == wsMaximized) CoverScreen(w);
+    SDL_ShowWindow(w);
+    BringForward(w, form.Modal());
+    TakeRealSize(form, w);
   }
   form.InvalidateFrameRect({0, 0, form.Width(), form.Height()});
+}
+
+void SdlBackend::SetOwner(TForm& form, SDL_Window* w) {
+  TForm* owner = form.ModalOwner();
+  SDL_Window* ow = owner ? WindowOf(*owner) : nullptr;
+  if (!ow) return;
+  SDL_SetWindowModalFor(w, ow);
+  owners_[&form] = {owner, owner->AliveToken()};
+}
+
+void SdlBackend::CoverScreen(SDL_Window* w) {
+  if (WindowManagerRuns(w)) {
+    // Above the desktop's panels.
+    SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  // Nobody acts on a fullscreen request: a plain window at the screen's place and size.
+  SDL_Rect b{};
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(w)), &b) == 0 && b.w > 0 && b.h > 0)
+    PlaceWindow(w, {b.x, b.y, b.x + b.w, b.y + b.h});
+}
+
+void SdlBackend::PlaceWindow(SDL_Window* w, const Rect& r) {
+  // Size first: without a window manager a move on its own does not always reach the server.
+  SDL_SetWindowSize(w, std::max(1, r.Width()), std::max(1, r.Height()));
+  SDL_SetWindowPosition(w, r.left, r.top);
+}
+
+bool SdlBackend::CoversScreen(SDL_Window* w) {
+  if ((SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP) return true;
+  SDL_Rect b{};
+  int x = 0, y = 0, cw = 0, ch = 0;
+  SDL_GetWindowPosition(w, &x, &y);
+  SDL_GetWindowSize(w, &cw, &ch);
+  return SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(w)), &b) == 0 && x == b.x && y == b.y &&
+         cw == b.w && ch == b.h;
+}
+
+void SdlBackend::TakeRealSize(TForm& form, SDL_Window* w) {
+  // The layout follows the size the platform gave the window, not the one asked for.
+  int cw = 0, ch = 0;
+  SDL_GetWindowSize(w, &cw, &ch);
+  if (cw > 0 && ch > 0 && (cw != form.Width() || ch != form.Height())) form.DispatchResized(cw, ch);
+}
+
+void SdlBackend::BringForward(SDL_Window* w, bool keyboard) {
+  SDL_RaiseWindow(w);
+  // Without a window manager the keys go to the window under the pointer: a modal form
+  // takes them itself.
+  if (keyboard) SDL_SetWindowInputFocus(w);
+}
+
+void SdlBackend::ModalStarted(TForm& form) {
+  SDL_Window* w = WindowOf(form);
+  if (!w) return;
+  if (!owners_.count(&form)) SetOwner(form, w);
+  BringForward(w, true);
 }
 
 void SdlBackend::Forget(TForm& form) {
   auto it = windows_.find(&form);
   if (it == windows_.end()) return;
+  SDL_Window* ownerWindow = nullptr;
+  if (auto o = owners_.find(&form); o != owners_.end()) {
+    if (!o->second.second.expired()) ownerWindow = WindowOf(*o->second.first);
+    owners_.erase(o);
+  }
+  // The keyboard goes back to the form this one blocked before its window goes away.
+  if (ownerWindow) BringForward(ownerWindow, true);
   SDL_DestroyWindow(it->second);
   windows_.erase(it);
 }
@@ -201,16 +281,32 @@ void SdlBackend::FormDestroyed(TForm& form) { Forget(form); }
 void SdlBackend::FormChanged(TForm& form) {
   auto it = windows_.find(&form);
   if (it == windows_.end()) return;
-  const bool full = (SDL_GetWindowFlags(it->second) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
-  if (full != (form.WindowState() == wsMaximized))
-    SDL_SetWindowFullscreen(it->second, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_Window* w = it->second;
+  SDL_SetWindowTitle(w, form.Caption().ToUtf8().c_str());
   if (form.WindowState() == wsMaximized) {
-    SDL_SetWindowTitle(it->second, form.Caption().ToUtf8().c_str());
+    if (CoversScreen(w)) return;
+    if (WindowManagerRuns(w)) {
+      CoverScreen(w);
+      TakeRealSize(form, w);
+      return;
+    }
+    // Without a window manager a shown window does not always follow a move; a new one
+    // is made where the form now is, over the whole screen.
+    windows_.erase(it);
+    owners_.erase(&form);
+    FormShown(form);
+    SDL_DestroyWindow(w);
     return;
   }
-  SDL_SetWindowPosition(it->second, form.Left(), form.Top());
-  SDL_SetWindowSize(it->second, std::max(1, form.Width()), std::max(1, form.Height()));
-  SDL_SetWindowTitle(it->second, form.Caption().ToUtf8().c_str());
+  if (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) SDL_SetWindowFullscreen(w, 0);
+  PlaceWindow(w, form.BoundsRect());
+}
+
+void SdlBackend::OwnerClicked(TForm& form) {
+  // A click on a form that a modal one blocks brings the modal one forward.
+  TForm* modal = app_ ? app_->TopModal() : nullptr;
+  if (!modal || modal == &form || app_->AcceptsInput(form)) return;
+  if (SDL_Window* w = WindowOf(*modal)) BringForward(w, true);
 }
 
 namespace {
@@ -363,6 +459,7 @@ bool SdlBackend::Poll() {
           case SDL_WINDOWEVENT_EXPOSED: f->InvalidateFrameRect({0, 0, f->Width(), f->Height()}); break;
           case SDL_WINDOWEVENT_SIZE_CHANGED: f->DispatchResized(e.window.data1, e.window.data2); break;
           case SDL_WINDOWEVENT_LEAVE: f->DispatchMouseLeave(); break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: OwnerClicked(*f); break;
           case SDL_WINDOWEVENT_MOVED: {
             // Dragged by its title bar: the form's position follows without a round trip.
             int l = e.window.data1, t = e.window.data2;
@@ -397,6 +494,7 @@ bool SdlBackend::Poll() {
       case SDL_MOUSEBUTTONUP: {
         TForm* f = FormOf(e.button.windowID);
         if (!f) break;
+        if (e.type == SDL_MOUSEBUTTONDOWN) OwnerClicked(*f);
         TShiftState s = ShiftOf(static_cast<Uint16>(SDL_GetModState()));
         // A press keeps the mouse until its release, even outside the window.
         SDL_CaptureMouse(e.type == SDL_MOUSEBUTTONDOWN ? SDL_TRUE : SDL_FALSE);

@@ -26,6 +26,10 @@ class SdlSound : public SoundDevice {
   void Stop() override;
   bool Playing() const override;
   bool Available() const { return device_ != 0; }
+  // Opens the device for a common format now, so that a missing one shows before the first
+  // sound; afterwards Problem() says why nothing will be heard ("" when sound works).
+  void Probe();
+  const std::string& Problem() const { return problem_; }
   // Called now and then while a blocking sound plays (the windows show their last frame).
   std::function<void()> KeepAlive;
 
@@ -35,6 +39,7 @@ class SdlSound : public SoundDevice {
   int freq_ = 0, channels_ = 0;
   std::uint16_t format_ = 0;
   std::shared_ptr<const PcmSound> current_;
+  std::string problem_;
 };
 
 class SdlBackend : public Backend {
@@ -57,12 +62,14 @@ class SdlBackend : public Backend {
   bool PresentsEagerly() const override { return true; }
   void Present(TForm& form, const render::Bitmap& frame, std::span<const Rect> changed) override;
 
+  void ModalStarted(TForm& form) override;
   bool Poll() override;
   bool Wait(std::optional<std::int64_t> deadlineMs) override;
 
   void SetCursor(TCursor cursor) override;
   TSize ScreenSize() override;
   SoundDevice* Sound() override { return &sound_; }
+  SdlSound& Audio() { return sound_; }
 
   // The platform's key to a virtual key (0: none).
   static Word VirtualKey(int sdlKey);
@@ -74,9 +81,18 @@ class SdlBackend : public Backend {
  private:
   TForm* FormOf(std::uint32_t windowId) const;
   void Forget(TForm& form);
+  void SetOwner(TForm& form, SDL_Window* w);
+  void CoverScreen(SDL_Window* w);
+  static void PlaceWindow(SDL_Window* w, const Rect& r);
+  static bool CoversScreen(SDL_Window* w);
+  void TakeRealSize(TForm& form, SDL_Window* w);
+  void BringForward(SDL_Window* w, bool keyboard);
+  void OwnerClicked(TForm& form);
   bool ok_ = false;
   std::string problem_;
   std::map<TForm*, SDL_Window*> windows_;
+  // A modal form's window and the form it blocks (the keyboard goes back there).
+  std::map<TForm*, std::pair<TForm*, std::weak_ptr<void>>> owners_;
   SdlSound sound_;
   TCursor cursor_ = crDefault;
   void* cursors_[12] = {};
