@@ -20,6 +20,10 @@
 #include "host/results_keeper.h"
 #include "host/trace.h"
 #include "host/training_summary.h"
+#ifndef _WIN32
+#include "host/window_exports.h"
+#endif
+#include "text/datetime.h"
 
 namespace kalmira::host {
 
@@ -417,6 +421,23 @@ int RunWindow(const Options& options, const std::string& historyPath) {
     window->SetPatients(history.Patients(options.includeSimulated));
     window->SetPatient(now);
   };
+
+  // The patient file and the spreadsheet, into the documents folder.
+  auto exportFor = [&](int what) {
+#ifdef _WIN32
+    (void)what;
+    window->SetStatus("Kartę pacjenta i arkusz zapisuje wersja dla Linuksa; tu: kalmira-host history --csv.");
+#else
+    std::string written;
+    const std::string line = ExportFromWindow(what ? WindowExport::Spreadsheet : WindowExport::Report, history,
+                                              window->Patient(), DocumentsFolder(),
+                                              FormatDateTime("yyyy-mm-dd", Now()).ToUtf8(), written);
+    window->SetStatus(line);
+    trace.Line(written.empty() ? "export-failed" : "exported " + written);
+#endif
+  };
+  window->OnReport = [&] { exportFor(0); };
+  window->OnSpreadsheet = [&] { exportFor(1); };
 
   window->OnDelete = [&](std::int64_t id, const std::string& line) {
     const std::string who = knownName(window->Patient());
