@@ -1,6 +1,12 @@
 // kalmira-host: runs the exercise module for a therapist and keeps the results.
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -158,7 +164,7 @@ int WriteProgress(const Options& o) {
   if (trainings.empty()) std::cerr << "kalmira-host: brak zapisanych treningów pacjenta " << VisibleText(knownAs) << "; wykres jest pusty.\n";
   std::string why;
   if (!SaveProgressPng(ProgressFigures(trainings), ProgressTitle(knownAs), o.pngWidth, o.pngHeight, o.pngPath, &why)) {
-    std::cerr << "kalmira-host: nie można zapisać " << o.pngPath << " (" << why << ").\n";
+    std::cerr << "kalmira-host: " << why << "\n";
     return kExitFailed;
   }
   std::cout << o.pngPath << ": treningów: " << trainings.size() << "\n";
@@ -202,9 +208,59 @@ int WriteReport(const Options& o) {
 #endif
 }
 
+#ifndef _WIN32
+// std::cout's bytes go to descriptor 1 through checked writes, so a table or CSV sent into a
+// file on a full disk is reported with the system's reason. Each flush and each full buffer
+// is written at once, keeping the order with the trace lines that go through stdio.
+class CheckedStdout : public std::streambuf {
+ public:
+  CheckedStdout() : previous_(std::cout.rdbuf(this)) { setp(buf_, buf_ + sizeof buf_); }
+  ~CheckedStdout() override {
+    Drain();
+    std::cout.rdbuf(previous_);
+  }
+  // The first write error's errno after writing what is left; 0 when all was written.
+  int Finish() {
+    Drain();
+    return error_;
+  }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!Drain()) return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      *pptr() = traits_type::to_char_type(c);
+      pbump(1);
+    }
+    return traits_type::not_eof(c);
+  }
+  int sync() override { return Drain() ? 0 : -1; }
+
+ private:
+  bool Drain() {
+    const char* p = pbase();
+    std::size_t left = static_cast<std::size_t>(pptr() - pbase());
+    setp(buf_, buf_ + sizeof buf_);
+    while (left > 0 && error_ == 0) {
+      ssize_t n = ::write(1, p, left);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) error_ = n < 0 ? errno : EIO;
+      else p += n, left -= static_cast<std::size_t>(n);
+    }
+    return error_ == 0;
+  }
+  std::streambuf* previous_;
+  char buf_[8192];
+  int error_ = 0;
+};
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifndef _WIN32
+  CheckedStdout checkedStdout;
+#endif
   const std::vector<std::string> args = ProgramArguments(argc, argv);
   std::string error;
   auto options = ParseOptions(args, error);
@@ -212,14 +268,27 @@ int main(int argc, char** argv) {
     std::cerr << "kalmira-host: " << error << " Pomoc: kalmira-host --help\n";
     return kExitUsage;
   }
+  int status = kExitOk;
   switch (options->command) {
-    case Command::Help: std::cout << Usage(); return kExitOk;
-    case Command::History: return ShowHistory(*options);
-    case Command::Progress: return WriteProgress(*options);
-    case Command::Report: return WriteReport(*options);
+    case Command::Help: std::cout << Usage(); break;
+    case Command::History: status = ShowHistory(*options); break;
+    case Command::Progress: status = WriteProgress(*options); break;
+    case Command::Report: status = WriteReport(*options); break;
     case Command::Simulate:
-      return RunSimulation(*options, options->historyPath.empty() ? History::SimulatedPath() : options->historyPath);
-    case Command::Window: return RunWindow(*options, HistoryPathOf(*options));
+      status = RunSimulation(*options, options->historyPath.empty() ? History::SimulatedPath() : options->historyPath);
+      break;
+    case Command::Window: status = RunWindow(*options, HistoryPathOf(*options)); break;
   }
-  return kExitOk;
+  // A table, CSV or JSON line sent into a file on a full disk is lost as surely as a file of
+  // our own: say so instead of ending as if it had been written.
+#ifdef _WIN32
+  const int lost = std::fflush(stdout) != 0 || std::ferror(stdout) || !std::cout ? EIO : 0;
+#else
+  const int lost = checkedStdout.Finish();
+#endif
+  if (lost) {
+    std::cerr << "kalmira-host: nie można zapisać wyniku na standardowe wyjście (" << std::strerror(lost) << ").\n";
+    if (status == kExitOk) status = kExitFailed;
+  }
+  return status;
 }

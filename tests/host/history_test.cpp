@@ -414,7 +414,9 @@ TEST(History, HostsStartingTogetherOnANewFileAllStore) {
         close(go[1]);
         char c;
         if (read(go[0], &c, 1) != 0) _exit(5);  // all start when the pipe closes
-        History h(file);
+        // A long wait for the lock: on a loaded machine eight commits in a row may take a
+        // while, and the race, not the timeout, is what is tested here.
+        History h(file, History::Mode::ReadWrite, 30000);
         if (!h.Ok()) {
           std::fprintf(stderr, "host %d: %s\n", i, h.Message().c_str());
           _exit(2);
