@@ -48,15 +48,18 @@ build() {
   cmake --build --preset "$preset" -j "$(jobs)" "$@"
 }
 
+# Each target runs ${KALMIRA_FUZZ_SECONDS} seconds when that is set, else what its source
+# asks for ("// fuzz-seconds: 15"), else 30.
 run_fuzzers() {
-  local seconds=${KALMIRA_FUZZ_SECONDS:-30}
   local dir=build/fuzz/bin
   local found=0
   for target in "$dir"/fuzz_*; do
     [ -x "$target" ] || continue
     found=1
-    local name corpus
+    local name corpus seconds
     name=$(basename "$target")
+    seconds=${KALMIRA_FUZZ_SECONDS:-$(sed -n 's|^// fuzz-seconds: *\([0-9]*\).*|\1|p' "fuzz/$name.cpp" 2>/dev/null | head -n 1)}
+    seconds=${seconds:-30}
     corpus=build/fuzz/corpus/$name
     mkdir -p "$corpus"
     [ -d "fuzz/seeds/$name" ] && cp -n fuzz/seeds/"$name"/* "$corpus"/ 2>/dev/null || true
@@ -66,6 +69,18 @@ run_fuzzers() {
     grep -E '^(stat::number_of_executed_units|Done)' "build/fuzz/$name.log" || true
   done
   [ $found -eq 1 ] || echo "no fuzz targets built"
+}
+
+# The Windows build's WAV reader (mingw, under Wine) on the corpus the Linux WAV fuzzer
+# grew: it names any file it cannot answer within a few seconds.
+run_wine_wav_corpus() {
+  local exe=build/win32/bin/kalmira_wav_reader_corpus.exe corpus=build/fuzz/corpus/fuzz_wav
+  if [ ! -f "$exe" ] || [ ! -d "$corpus" ]; then
+    echo "missing $exe or $corpus"
+    return 1
+  fi
+  log "fuzz corpus under Wine: Windows WAV reader on $(find "$corpus" -type f | wc -l) files"
+  with_wine_display timeout 600 cmake/wine-run.sh "$exe" "$PWD/$corpus"
 }
 
 # Runs one ctest preset, keeping its output for the closing count.
@@ -130,6 +145,7 @@ cmd_test() {
   if [ $rc -eq 0 ]; then
     build fuzz --target fuzz_all
     run_fuzzers || rc=1
+    [ $rc -ne 0 ] || run_wine_wav_corpus || rc=1
   fi
   log "summary"
   echo "tests: $((CTEST_TOTAL - CTEST_FAILED)) passed, ${CTEST_FAILED} failed"
