@@ -3,7 +3,8 @@
 #   ./kalmira.sh run     build, then run the host with the demo content
 #   ./kalmira.sh test    build the normal and the sanitizer configuration, run every test and the fuzzers
 #   ./kalmira.sh bench   build, then run the benchmarks
-#   ./kalmira.sh golden  build, rerun the tests writing missing or changed golden images, list them
+#   ./kalmira.sh golden [win32]  build, rerun the tests writing missing or changed golden images
+#                        (the Windows build's own with win32), list them
 # Each command first installs the Debian packages it needs when they are missing.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -47,15 +48,18 @@ build() {
   cmake --build --preset "$preset" -j "$(jobs)" "$@"
 }
 
+# Each target runs ${KALMIRA_FUZZ_SECONDS} seconds when that is set, else what its source
+# asks for ("// fuzz-seconds: 15"), else 30.
 run_fuzzers() {
-  local seconds=${KALMIRA_FUZZ_SECONDS:-30}
   local dir=build/fuzz/bin
   local found=0
   for target in "$dir"/fuzz_*; do
     [ -x "$target" ] || continue
     found=1
-    local name corpus
+    local name corpus seconds
     name=$(basename "$target")
+    seconds=${KALMIRA_FUZZ_SECONDS:-$(sed -n 's|^// fuzz-seconds: *\([0-9]*\).*|\1|p' "fuzz/$name.cpp" 2>/dev/null | head -n 1)}
+    seconds=${seconds:-30}
     corpus=build/fuzz/corpus/$name
     mkdir -p "$corpus"
     [ -d "fuzz/seeds/$name" ] && cp -n fuzz/seeds/"$name"/* "$corpus"/ 2>/dev/null || true
@@ -65,6 +69,18 @@ run_fuzzers() {
     grep -E '^(stat::number_of_executed_units|Done)' "build/fuzz/$name.log" || true
   done
   [ $found -eq 1 ] || echo "no fuzz targets built"
+}
+
+# The Windows build's WAV reader (mingw, under Wine) on the corpus the Linux WAV fuzzer
+# grew: it names any file it cannot answer within a few seconds.
+run_wine_wav_corpus() {
+  local exe=build/win32/bin/kalmira_wav_reader_corpus.exe corpus=build/fuzz/corpus/fuzz_wav
+  if [ ! -f "$exe" ] || [ ! -d "$corpus" ]; then
+    echo "missing $exe or $corpus"
+    return 1
+  fi
+  log "fuzz corpus under Wine: Windows WAV reader on $(find "$corpus" -type f | wc -l) files"
+  with_wine_display timeout 600 cmake/wine-run.sh "$exe" "$PWD/$corpus"
 }
 
 # Runs one ctest preset, keeping its output for the closing count.
@@ -83,14 +99,11 @@ run_ctest() {
   return "$rc"
 }
 
-# The 32-bit Windows build: cross-built, its tests run under Wine in a prefix of the
-# build tree's own (cmake/wine-run.sh), on one Xvfb display for the whole run.
-run_win32_tests() {
-  local start=$SECONDS rc=0
-  build win32 || return 1
-  log "tests: win32 (Wine)"
+# Runs a command with KALMIRA_WINE_DISPLAY set to an Xvfb of its own for the whole run,
+# and ends that Xvfb and the build tree's Wine server afterwards.
+with_wine_display() {
   # Xvfb picks a free display itself and writes its number once it is ready.
-  local fdfile=build/win32/xvfb.display xvfb n=0
+  local fdfile=build/win32/xvfb.display xvfb n=0 rc=0
   mkdir -p build/win32 && : >"$fdfile"
   Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$fdfile" >/dev/null 2>&1 </dev/null &
   xvfb=$!
@@ -100,10 +113,20 @@ run_win32_tests() {
     kill "$xvfb" 2>/dev/null || true
     return 1
   fi
-  KALMIRA_WINE_DISPLAY=":$(tr -d '[:space:]' <"$fdfile")" run_ctest win32 || rc=1
+  KALMIRA_WINE_DISPLAY=":$(tr -d '[:space:]' <"$fdfile")" "$@" || rc=$?
   WINEPREFIX="$PWD/build/win32/wineprefix" wineserver -k >/dev/null 2>&1 || true
   kill "$xvfb" 2>/dev/null || true
   wait "$xvfb" 2>/dev/null || true
+  return $rc
+}
+
+# The 32-bit Windows build: cross-built, its tests run under Wine in a prefix of the
+# build tree's own (cmake/wine-run.sh), on one Xvfb display for the whole run.
+run_win32_tests() {
+  local start=$SECONDS rc=0
+  build win32 || return 1
+  log "tests: win32 (Wine)"
+  with_wine_display run_ctest win32 || rc=1
   echo "windows build and tests took $((SECONDS - start)) s"
   return $rc
 }
@@ -122,6 +145,7 @@ cmd_test() {
   if [ $rc -eq 0 ]; then
     build fuzz --target fuzz_all
     run_fuzzers || rc=1
+    [ $rc -ne 0 ] || run_wine_wav_corpus || rc=1
   fi
   log "summary"
   echo "tests: $((CTEST_TOTAL - CTEST_FAILED)) passed, ${CTEST_FAILED} failed"
@@ -171,13 +195,21 @@ golden_sums() {
   find tests/golden -type f -name '*.png' -print0 2>/dev/null | sort -z | xargs -0 -r md5sum
 }
 
+# ./kalmira.sh golden [win32]: the Linux references (tests/golden), or the Windows
+# build's own (tests/golden/win32, drawn with GDI's text under Wine).
 cmd_golden() {
   ensure_packages
-  build default
+  local preset=${1:-default}
+  [ "$preset" = default ] || [ "$preset" = win32 ] || { echo "usage: $0 golden [win32]" >&2; return 2; }
+  build "$preset"
   local before after rc=0
   before=$(golden_sums)
-  log "tests: default, writing missing or changed golden images"
-  KALMIRA_UPDATE_GOLDEN=1 ctest --preset default -j "$(jobs)" || rc=$?
+  log "tests: $preset, writing missing or changed golden images"
+  if [ "$preset" = win32 ]; then
+    KALMIRA_UPDATE_GOLDEN=1 with_wine_display ctest --preset win32 -j "$(jobs)" || rc=$?
+  else
+    KALMIRA_UPDATE_GOLDEN=1 ctest --preset default -j "$(jobs)" || rc=$?
+  fi
   after=$(golden_sums)
   log "golden images written (look at each before committing)"
   local changed

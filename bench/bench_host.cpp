@@ -1,6 +1,6 @@
 // The host on a real X display (Xvfb started here when there is none): from starting the
-// program to its window's first frame, and from a key press to the exercise window's
-// changed frame on screen.
+// program to its window's first frame, against a minimal SDL2 program timed in the same
+// iterations, and from a key press to the exercise window's changed frame on screen.
 // bench-links: kalmira_host_core kalmira_forms_sdl
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "forms/application.h"
 #include "forms/backend/sdl/sdl_backend.h"
@@ -30,65 +31,103 @@ using namespace kalmira;
 
 std::string BinFolder() { return NativePath(ExeFolder()); }
 
-// A display for the whole run: the user's, or a private Xvfb.
+// A display for the whole run: the user's, or a private Xvfb on a free display number of a
+// high random range (its lock file says which are taken).
 bool EnsureDisplay() {
   static int state = 0;  // 0 unknown, 1 ok, -1 none
   if (state) return state > 0;
   if (const char* d = std::getenv("DISPLAY"); d && *d) return (state = 1) > 0;
-  int fds[2];
-  if (pipe(fds) != 0) return (state = -1) > 0;
-  pid_t pid = fork();
-  if (pid == 0) {
+  std::srand(static_cast<unsigned>(getpid()));
+  for (int tries = 0; tries < 20; ++tries) {
+    const std::string display = ":" + std::to_string(1000 + std::rand() % 29000);
+    if (std::filesystem::exists("/tmp/.X" + display.substr(1) + "-lock")) continue;
+    int fds[2];
+    if (pipe(fds) != 0) break;
+    pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+             "tcp", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    // The whole line: the server ends when it cannot write its newline.
+    std::string line;
+    char c = 0;
+    while (pid > 0 && read(fds[0], &c, 1) == 1 && c != '\n') line += c;
     close(fds[0]);
-    std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-           static_cast<char*>(nullptr));
-    _exit(127);
+    if (c != '\n') {
+      if (pid > 0) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+      continue;
+    }
+    setenv("DISPLAY", display.c_str(), 1);
+    static pid_t xvfb = pid;
+    std::atexit([] { kill(xvfb, SIGTERM), waitpid(xvfb, nullptr, 0); });
+    return (state = 1) > 0;
   }
-  close(fds[1]);
-  char buf[16] = {};
-  ssize_t n = read(fds[0], buf, sizeof buf - 1);
-  close(fds[0]);
-  if (pid < 0 || n <= 0) return (state = -1) > 0;
-  std::string display = ":" + std::string(buf, static_cast<std::size_t>(n));
-  while (!display.empty() && (display.back() == '\n' || display.back() == ' ')) display.pop_back();
-  setenv("DISPLAY", display.c_str(), 1);
-  static pid_t xvfb = pid;
-  std::atexit([] { kill(xvfb, SIGTERM), waitpid(xvfb, nullptr, 0); });
-  return (state = 1) > 0;
+  return (state = -1) > 0;
 }
 
-// Start to the "ready" line the host prints when its first frame is on screen.
+// Milliseconds from starting `argv` to the line it prints when its first frame is on
+// screen (the host: "ready ..."); then the program is ended. Negative: no such line.
+double StartToFirstFrame(const std::vector<std::string>& argv) {
+  int out[2];
+  if (pipe(out) != 0) return -1;
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  const auto t0 = Clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], 1);
+    close(out[0]);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  close(out[1]);
+  FILE* f = fdopen(out[0], "r");
+  char line[512];
+  bool ready = false;
+  while (!ready && std::fgets(line, sizeof line, f)) ready = std::string(line).rfind("ready", 0) == 0;
+  const auto t1 = Clock::now();
+  kill(pid, SIGTERM);
+  while (std::fgets(line, sizeof line, f)) {
+  }
+  std::fclose(f);
+  waitpid(pid, nullptr, 0);
+  return ready ? std::chrono::duration<double, std::milli>(t1 - t0).count() : -1;
+}
+
+// Start to the "ready" line the host prints when its first frame is on screen, against
+// the floor timed in turn in the same iteration: a minimal SDL2 program opening one
+// window of the same size and presenting one frame, as SDL starts by default ("ratio",
+// goal at most 1.25) and asking for the plain window framebuffer as our backend does
+// ("ratio_plain").
 void BM_HostStartToFirstFrame(benchmark::State& state) {
   if (!EnsureDisplay()) return state.SkipWithError("no X display and no Xvfb");
   const std::string host = BinFolder() + "/kalmira-host";
-  const std::string history = (std::filesystem::temp_directory_path() / "kalmira-bench-history.sqlite").string();
+  const std::string floor = BinFolder() + "/minimal_sdl_window";
+  const std::string history = (std::filesystem::temp_directory_path() /
+                               ("kalmira-bench-history-" + std::to_string(getpid()) + ".sqlite"))
+                                  .string();
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  double hostMs = 0, floorMs = 0, plainMs = 0;
   for (auto _ : state) {
-    int out[2];
-    if (pipe(out) != 0) return state.SkipWithError("pipe");
-    const auto t0 = Clock::now();
-    pid_t pid = fork();
-    if (pid == 0) {
-      dup2(out[1], 1);
-      close(out[0]);
-      execl(host.c_str(), host.c_str(), "--trace", "--history", history.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(out[1]);
-    FILE* f = fdopen(out[0], "r");
-    char line[512];
-    bool ready = false;
-    while (!ready && std::fgets(line, sizeof line, f)) ready = std::string(line).rfind("ready", 0) == 0;
-    const auto t1 = Clock::now();
-    kill(pid, SIGTERM);
-    while (std::fgets(line, sizeof line, f)) {
-    }
-    std::fclose(f);
-    waitpid(pid, nullptr, 0);
-    if (!ready) return state.SkipWithError("the host printed no ready line");
-    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    const double h = StartToFirstFrame({host, "--trace", "--history", history});
+    const double f = StartToFirstFrame({floor});
+    const double p = StartToFirstFrame({floor, "--plain-framebuffer"});
+    if (h < 0) return state.SkipWithError("the host printed no ready line");
+    if (f < 0 || p < 0) return state.SkipWithError("the minimal SDL2 program showed no frame");
+    hostMs += h, floorMs += f, plainMs += p;
+    state.SetIterationTime(h / 1000);
   }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["host_ms"] = hostMs / n;
+  state.counters["sdl_ms"] = floorMs / n;
+  state.counters["sdl_plain_ms"] = plainMs / n;
+  state.counters["ratio"] = hostMs / floorMs;
+  state.counters["ratio_plain"] = hostMs / plainMs;
   std::filesystem::remove(history);
 }
 BENCHMARK(BM_HostStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -16,7 +16,8 @@
 //                  1024 x 768, in a 325 x 325 area, against the codec's own full decode of
 //                  the same bytes, in turn: "decoded" is DecodeJpegForArea alone, "loaded"
 //                  the picture control's whole load from the data file (no cache, no
-//                  painting); both are ratios to the floor (goal at most 1.3x)
+//                  painting); both are ratios to the floor in this thread's processor
+//                  time (goal at most 1.3x)
 //   Shrink         the final shrink alone, 800 x 800 to 640 x 640
 //   ClockStep      the clock from state 60 to 59 and from 59 to 58; tile_reads counts the
 //                  bitmaps read from the data file per step
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -273,7 +275,16 @@ void DemoOverCodec(benchmark::State& state) {
   const JpegDecodeOptions area = DecodeAreaFor(image->Picture());
   CodecDecoder codec(0);
   render::Bitmap out;
-  using Clock = std::chrono::steady_clock;
+  // This thread's processor time: on a shared machine a picture's half millisecond is
+  // often cut by another process, which wall time would count against one side or the other.
+  struct Clock {
+    using duration = std::chrono::nanoseconds;
+    static duration now() {
+      timespec t{};
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+      return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+    }
+  };
   Clock::duration floor{}, decoded{}, loaded{};
   for (auto _ : state) {
     for (std::size_t k = 0; k < entries.size(); ++k) {
@@ -297,6 +308,8 @@ void DemoOverCodec(benchmark::State& state) {
   state.counters["decoded"] = ratio(decoded);
   state.counters["loaded"] = ratio(loaded);
   state.counters["pictures"] = static_cast<double>(entries.size());
+  const double per = static_cast<double>(state.iterations()) * static_cast<double>(entries.size());
+  state.counters["floor_us"] = std::chrono::duration<double, std::micro>(floor).count() / per;
   state.counters["area"] = area.areaWidth;
   state.counters["shown_width"] = image->Picture().Picture().Width();
   delete form;

@@ -5,6 +5,7 @@
 #
 #   KALMIRA_HOST_DEMO_DAT   the demo data file the generator made
 #   KALMIRA_HOST_DAT_TOOL   kalmira-dat for the build machine
+#   KALMIRA_HOST_PICTURE_TOOL  kalmira-test-pictures, the media tests' JPEGs as files
 #   target kalmira_host_tools, on which every step that runs them depends
 include(ExternalProject)
 
@@ -12,7 +13,11 @@ set(KALMIRA_HOST_TOOLS_DIR ${CMAKE_BINARY_DIR}/host-tools)
 set(KALMIRA_HOST_TOOLS_BIN ${KALMIRA_HOST_TOOLS_DIR}/bin)
 set(KALMIRA_HOST_DEMO_DAT ${KALMIRA_HOST_TOOLS_BIN}/qel_Kalmira.dat)
 set(KALMIRA_HOST_DAT_TOOL ${KALMIRA_HOST_TOOLS_BIN}/kalmira-dat)
+set(KALMIRA_HOST_PICTURE_TOOL ${KALMIRA_HOST_TOOLS_BIN}/kalmira-test-pictures)
 set(kalmira_host_tool_targets kalmira-dat kalmira_demo_dat)
+if(KALMIRA_TESTS)
+  list(APPEND kalmira_host_tool_targets kalmira-test-pictures)
+endif()
 
 ExternalProject_Add(kalmira_host_tools
   SOURCE_DIR ${CMAKE_SOURCE_DIR}
@@ -24,6 +29,6 @@ ExternalProject_Add(kalmira_host_tools
   INSTALL_COMMAND ""
   # The sub-build follows the sources itself; when nothing changed it does nothing.
   BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${KALMIRA_HOST_DEMO_DAT} ${KALMIRA_HOST_DAT_TOOL}
+  BUILD_BYPRODUCTS ${KALMIRA_HOST_DEMO_DAT} ${KALMIRA_HOST_DAT_TOOL} ${KALMIRA_HOST_PICTURE_TOOL}
   LOG_CONFIGURE ON
   LOG_OUTPUT_ON_FAILURE ON)

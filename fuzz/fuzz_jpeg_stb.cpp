@@ -1,6 +1,7 @@
 // The Windows build's JPEG decoder (stb_image behind the decoder interface), built here
 // from its own sources: header reading, full decodes and decodes scaled and shrunk for a
 // display area. Every input must end in a picture or a refusal.
+// fuzz-seconds: 15
 // fuzz-links: kalmira_render
 // fuzz-sources: src/media/jpeg/jpeg_decoder_stb.cpp src/media/jpeg_scale.cpp src/media/picture_shrink.cpp
 #include <cstddef>

@@ -1,6 +1,7 @@
 // The module's sounds on Linux: the input as a WAV entry of a data file, played by name
 // blocking and in the background (data file, sound service, WAV reader), and the same
 // bytes handed to the reader directly. The device keeps each sound and checks it.
+// fuzz-seconds: 15
 // fuzz-links: kalmira_media
 #include <cstddef>
 #include <cstdint>

@@ -3,6 +3,7 @@
 // The stand-in player reads an image the way the system one does, by the sizes the image
 // itself gives: a check that lets through an image whose chunks run past its bytes makes
 // it read past the input.
+// fuzz-seconds: 15
 // fuzz-links: kalmira_platform
 // fuzz-sources: src/forms/backend/win32/win32_sound.cpp
 // fuzz-includes: fuzz/win32_stand_in

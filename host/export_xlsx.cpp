@@ -2,6 +2,7 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <cmath>
 
 #include "host/output_file.h"
@@ -184,8 +185,13 @@ bool WriteHistoryXlsx(const std::vector<TrainingRecord>& trainings, const std::s
     Row r(ws, row++, status);
     WriteTraining(r, t, f);
   }
+  errno = 0;
   lxw_error closed = workbook_close(wb);
+  const int closeErrno = errno;
   if (status == LXW_NO_ERROR) status = closed;
+  // The library names only its own step ("Error in closing member in the zipfile"); the
+  // system's reason for a failed write (a full disk) is what the user can act on.
+  if (closed != LXW_NO_ERROR && closeErrno != 0) out.Fail(closeErrno);
   if (status != LXW_NO_ERROR) out.Fail(lxw_strerror(status));
   if (!out.Commit()) {
     error = out.Error();

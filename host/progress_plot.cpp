@@ -1,10 +1,8 @@
 #include "host/progress_plot.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
-#include "forms/render/png.h"
+#include "host/output_file.h"
 #include "host/progress_plot_draw.h"
 
 namespace kalmira::host {
@@ -23,9 +21,9 @@ bool SaveProgressPng(const std::vector<ProgressPoint>& points, const std::string
     render::Painter p(bmp);
     DrawProgress(p, {0, 0, bmp.Width(), bmp.Height()}, points, title);
   }
-  errno = 0;
-  if (render::SavePng(bmp, path)) return true;
-  if (why) *why = errno ? std::strerror(errno) : "nieznany błąd zapisu";
+  std::string error;
+  if (SavePngFile(bmp, path, error)) return true;
+  if (why) *why = error;
   return false;
 }
 

@@ -18,7 +18,8 @@ std::string ProgressTitle(const std::string& patient);
 void DrawProgress(render::Painter& p, const render::Rect& area, const std::vector<ProgressPoint>& points,
                   const std::string& title);
 // A whole picture of width x height, written as PNG; false when the file cannot be
-// written, with the system's reason in `why`.
+// written, with one sentence naming the file and the system's reason in `why`. An older
+// file of that name is replaced only once the new one is wholly on disk.
 bool SaveProgressPng(const std::vector<ProgressPoint>& points, const std::string& title, int width, int height,
                      const std::string& path, std::string* why = nullptr);
 

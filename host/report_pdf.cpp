@@ -264,18 +264,7 @@ void TableRow(Page& page, double y, const std::vector<std::string>& cells, bool 
 }
 
 cairo_status_t WriteToFd(void* closure, const unsigned char* data, unsigned int length) {
-  auto* out = static_cast<OutputFile*>(closure);
-  while (length > 0) {
-    ssize_t n = ::write(out->Fd(), data, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      out->Fail(n < 0 ? errno : EIO);
-      return CAIRO_STATUS_WRITE_ERROR;
-    }
-    data += n;
-    length -= static_cast<unsigned int>(n);
-  }
-  return CAIRO_STATUS_SUCCESS;
+  return static_cast<OutputFile*>(closure)->Write(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #include "host/simulate.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <random>
@@ -11,9 +9,10 @@
 #include "forms/backend/headless/headless_backend.h"
 #include "forms/dialogs.h"
 #include "forms/std_ctrls.h"
-#include "forms/render/png.h"
 #include "host/history.h"
+#include "host/history_store.h"
 #include "host/module_session.h"
+#include "host/output_file.h"
 #include "host/report.h"
 #include "host/results_keeper.h"
 #include "host/trace.h"
@@ -35,25 +34,28 @@ class SimulationBackend : public HeadlessBackend {
       if (!f->NeedsPaint()) continue;
       const render::Bitmap& frame = f->RenderFrame();
       trace_.Presented(*f);
-      if (dir_.empty()) continue;
+      if (dir_.empty() || failed_) continue;
       char name[32];
-      std::snprintf(name, sizeof name, "/%05d.png", ++count_);
-      errno = 0;
-      if (!render::SavePng(frame, dir_ + name) && !warned_) {
-        warned_ = true;
-        std::cerr << "kalmira-host: nie można zapisać obrazów ekranu w " << dir_ << " ("
-                  << (errno ? std::strerror(errno) : "nieznany błąd zapisu") << ").\n";
+      std::snprintf(name, sizeof name, "/%05d.png", count_ + 1);
+      // After the first failure the series has a hole: no more screens are written.
+      std::string error;
+      if (SavePngFile(frame, dir_ + name, error)) {
+        ++count_;
+      } else {
+        failed_ = true;
+        std::cerr << "kalmira-host: " << error << " Dalszych obrazów ekranu nie zapisano.\n";
       }
     }
     return any;
   }
   int Snapshots() const { return count_; }
+  bool SnapshotsFailed() const { return failed_; }
 
  private:
   std::string dir_;
   ScreenTrace& trace_;
   int count_ = 0;
-  bool warned_ = false;
+  bool failed_ = false;
 };
 
 // The same numbers from the same seed on every machine: the generator's raw output is fixed
@@ -104,8 +106,10 @@ int RunSimulation(const Options& options, const std::string& historyPath) {
 
   int status = 0;
   {
-    History history(historyPath);
+    std::unique_ptr<HistoryStore> store = OpenHistory(historyPath);
+    HistoryStore& history = *store;
     if (!history.Ok()) std::cerr << "kalmira-host: " << history.Message() << " Trening odbędzie się bez zapisu.\n";
+    else if (std::string notice = history.TakeNotice(); !notice.empty()) std::cerr << "kalmira-host: " << notice << "\n";
     else if (!history.Message().empty()) std::cerr << "kalmira-host: " << history.Message() << "\n";
     ResultsKeeper keeper(&history);
     keeper.SetPatient(options.patient);
@@ -182,12 +186,15 @@ int RunSimulation(const Options& options, const std::string& historyPath) {
     } else {
       const TrainingRecord& t = keeper.Received().back();
       std::cout << TrainingJson(t) << std::endl;
-      if (t.id) trace.Line("stored " + std::to_string(t.id));
+      if (t.id > 0) trace.Line("stored " + std::to_string(t.id));
+      if (t.id < 0) trace.Line("spooled " + std::to_string(-t.id));
       if (std::string p = keeper.TakeProblem(); !p.empty()) std::cerr << "kalmira-host: " << p << "\n";
       if (t.id == 0) status = status ? status : kExitNotStored;
+      if (std::string w = WaitingText(history.Waiting()); !w.empty()) std::cerr << "kalmira-host: " << w << ".\n";
     }
     if (!options.snapshotsDir.empty())
       std::cerr << "kalmira-host: " << backend->Snapshots() << " obrazów ekranu w " << options.snapshotsDir << "\n";
+    if (backend->SnapshotsFailed()) status = status ? status : 2;
     session.Close();
   }
   InstallApplication(previous.application, previous.screen);

@@ -12,6 +12,8 @@ void TKalmiraMainForm::FormClose(TObject*, TCloseAction&) {
   // A closing during the time-up animation stops it too.
   TimerOpoznienie->SetEnabled(false);
   if (!ControlBar) return;  // no training was shown
+  // A display that went away broke the training off, as the therapist's Escape would.
+  if (Application && Application->GetBackend().DisplayLost()) UserBreak = true;
   Scenario->SummarizeLevelBlock();
   Scenario->SummarizeTraining();
   const double percent = Scenario->Training.Total >= Settings().MinLiczbaZadan ? 99.0 : 0.0;

@@ -64,6 +64,8 @@ class Backend {
   virtual TSize ScreenSize() = 0;
   virtual AnsiString ExeFolder();
   virtual SoundDevice* Sound() = 0;
+  // The display went away (its server ended): nothing can be shown in this process again.
+  virtual bool DisplayLost() const { return false; }
 
  protected:
   TApplication* app_ = nullptr;

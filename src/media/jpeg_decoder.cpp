@@ -113,7 +113,9 @@ bool BeginOutput(Output& o, int w, int h, int areaW, int areaH) noexcept {
       // A batch of rows at a time: the codec and the shrinker then take turns at the
       // cache less often (about 16 KB of rows).
       o.batch = std::max(1, 4096 / w);
-      o.rows.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(o.batch));
+      // One pixel more, the rows starting at the second: the codec's colour conversion writes
+      // rows it finds aligned past the cache, and the shrinker reads them right after.
+      o.rows.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(o.batch) + 1);
       o.shrink.emplace(w, h, *o.bitmap);
     }
     return true;
@@ -180,11 +182,11 @@ bool Run(const unsigned char* data, std::size_t size, int areaW, int areaH, Jpeg
     }
     const int n = std::min(out->batch, h - y);
     for (int k = 0; k < n; ++k) {
-      JSAMPROW row = reinterpret_cast<JSAMPROW>(out->rows.data() + static_cast<std::size_t>(k) * w);
+      JSAMPROW row = reinterpret_cast<JSAMPROW>(out->rows.data() + 1 + static_cast<std::size_t>(k) * w);
       if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) Fail(reinterpret_cast<j_common_ptr>(&cinfo), "picture ends early");
       if (cmyk) CmykRowToRgba(row, w, cinfo.saw_Adobe_marker != 0);
     }
-    for (int k = 0; k < n; ++k) shrink->Push(out->rows.data() + static_cast<std::size_t>(k) * w);
+    for (int k = 0; k < n; ++k) shrink->Push(out->rows.data() + 1 + static_cast<std::size_t>(k) * w);
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);

@@ -29,8 +29,9 @@ struct Taps {
   int width = 0;
   // Two taps: each output pixel's weight pair (w0 | w1 << 16) four times over, ready for
   // one multiply-add; `groups` the same for eight pixels at a time, pixel k and k + 4
-  // side by side.
-  std::vector<std::uint32_t> pairs, groups;
+  // side by side. Three taps: `groups` holds the first two, `thirds` the third (w2, its
+  // pair partner 0) laid out alike.
+  std::vector<std::uint32_t> pairs, groups, thirds;
   std::vector<std::size_t> at;  // 4 x first: where each output pixel's taps start in a row of sums
 };
 
@@ -64,19 +65,27 @@ Taps MakeTaps(int src, int dst) {
   }
   t.at.resize(static_cast<std::size_t>(dst));
   for (int o = 0; o < dst; ++o) t.at[static_cast<std::size_t>(o)] = 4 * static_cast<std::size_t>(t.first[static_cast<std::size_t>(o)]);
-  if (t.width == 2) {
-    auto pair = [&t](int o) {
-      return std::uint32_t(t.weight[2 * static_cast<std::size_t>(o)]) | std::uint32_t(t.weight[2 * static_cast<std::size_t>(o) + 1]) << 16;
+  if (t.width == 2 || t.width == 3) {
+    const std::size_t n = static_cast<std::size_t>(t.width);
+    auto pair = [&t, n](int o) {
+      return std::uint32_t(t.weight[n * static_cast<std::size_t>(o)]) | std::uint32_t(t.weight[n * static_cast<std::size_t>(o) + 1]) << 16;
     };
-    t.pairs.resize(static_cast<std::size_t>(dst) * 4);
-    for (int o = 0; o < dst; ++o) std::fill_n(t.pairs.begin() + 4 * o, 4, pair(o));
-    t.groups.resize(static_cast<std::size_t>(dst / 8) * 32);
-    for (int o = 0; o + 8 <= dst; o += 8)
-      for (int k = 0; k < 4; ++k) {
-        auto at = t.groups.begin() + 4 * o + 8 * k;
-        std::fill_n(at, 4, pair(o + k));
-        std::fill_n(at + 4, 4, pair(o + k + 4));
-      }
+    auto third = [&t, n](int o) { return n == 3 ? std::uint32_t(t.weight[n * static_cast<std::size_t>(o) + 2]) : 0u; };
+    auto grouped = [dst](std::vector<std::uint32_t>& into, auto weightOf) {
+      into.resize(static_cast<std::size_t>(dst / 8) * 32);
+      for (int o = 0; o + 8 <= dst; o += 8)
+        for (int k = 0; k < 4; ++k) {
+          auto at = into.begin() + 4 * o + 8 * k;
+          std::fill_n(at, 4, weightOf(o + k));
+          std::fill_n(at + 4, 4, weightOf(o + k + 4));
+        }
+    };
+    if (n == 2) {
+      t.pairs.resize(static_cast<std::size_t>(dst) * 4);
+      for (int o = 0; o < dst; ++o) std::fill_n(t.pairs.begin() + 4 * o, 4, pair(o));
+    }
+    grouped(t.groups, pair);
+    if (n == 3) grouped(t.thirds, third);
   }
   return t;
 }
@@ -94,11 +103,48 @@ inline void VerticalTap(std::uint16_t* r, const unsigned char* in, std::size_t n
   for (std::size_t k = 0; k < n; ++k) r[k] = static_cast<std::uint16_t>((kAdd ? r[k] : kRounding) + in[k] * w);
 }
 
+// What one source row adds to an output row's sums (or starts them with).
+struct RowTap {
+  std::uint16_t* sums;
+  std::uint16_t weight;
+  bool add;
+};
+
 #if KALMIRA_SHRINK_AVX2
-template <bool kAdd>
-__attribute__((target("avx2"))) void VerticalTapAvx2(std::uint16_t* r, const unsigned char* in, std::size_t n,
-                                                     std::uint16_t w) {
-  VerticalTap<kAdd>(r, in, n, w);
+// One source row into the sums of one output row (kTwo false) or of two, loaded once;
+// each sum starts (kAdd false) or adds. The same integer arithmetic as VerticalTap.
+template <bool kAdd0, bool kAdd1, bool kTwo>
+__attribute__((target("avx2"))) void VerticalTapsAvx2(const unsigned char* in, std::size_t n, std::uint16_t* r0,
+                                                      std::uint16_t w0, std::uint16_t* r1, std::uint16_t w1) {
+  const __m256i round = _mm256_set1_epi16(static_cast<short>(kRounding));
+  const __m256i m0 = _mm256_set1_epi16(static_cast<short>(w0)), m1 = _mm256_set1_epi16(static_cast<short>(w1));
+  std::size_t k = 0;
+  for (; k + 16 <= n; k += 16) {
+    const __m256i p = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k)));
+    auto* a0 = reinterpret_cast<__m256i*>(r0 + k);
+    const __m256i s0 = kAdd0 ? _mm256_loadu_si256(a0) : round;
+    _mm256_storeu_si256(a0, _mm256_add_epi16(s0, _mm256_mullo_epi16(p, m0)));
+    if constexpr (kTwo) {
+      auto* a1 = reinterpret_cast<__m256i*>(r1 + k);
+      const __m256i s1 = kAdd1 ? _mm256_loadu_si256(a1) : round;
+      _mm256_storeu_si256(a1, _mm256_add_epi16(s1, _mm256_mullo_epi16(p, m1)));
+    }
+  }
+  VerticalTap<kAdd0>(r0 + k, in + k, n - k, w0);
+  if constexpr (kTwo) VerticalTap<kAdd1>(r1 + k, in + k, n - k, w1);
+}
+
+void VerticalTapsAvx2(const unsigned char* in, std::size_t n, const RowTap* t, int count) {
+  if (count == 1) {
+    if (t[0].add) VerticalTapsAvx2<true, false, false>(in, n, t[0].sums, t[0].weight, nullptr, 0);
+    else VerticalTapsAvx2<false, false, false>(in, n, t[0].sums, t[0].weight, nullptr, 0);
+  } else if (t[0].add) {
+    if (t[1].add) VerticalTapsAvx2<true, true, true>(in, n, t[0].sums, t[0].weight, t[1].sums, t[1].weight);
+    else VerticalTapsAvx2<true, false, true>(in, n, t[0].sums, t[0].weight, t[1].sums, t[1].weight);
+  } else {
+    if (t[1].add) VerticalTapsAvx2<false, true, true>(in, n, t[0].sums, t[0].weight, t[1].sums, t[1].weight);
+    else VerticalTapsAvx2<false, false, true>(in, n, t[0].sums, t[0].weight, t[1].sums, t[1].weight);
+  }
 }
 
 // Two taps, eight output pixels a step: two pixels' source pairs per register, so each
@@ -124,6 +170,38 @@ __attribute__((target("avx2"))) int TwoTapsAvx2(const std::uint16_t* in, const T
   return x;
 }
 
+// Three taps, eight output pixels a step, as TwoTapsAvx2 with the third source pixel's
+// channels multiplied on their own (paired with zeros).
+__attribute__((target("avx2"))) int ThreeTapsAvx2(const std::uint16_t* in, const Taps& h, int dw, unsigned char* out) {
+  const std::size_t* at = h.at.data();
+  const std::uint32_t* groups = h.groups.data();
+  const std::uint32_t* thirds = h.thirds.data();
+  const __m256i zero = _mm256_setzero_si256();
+  int x = 0;
+  for (; x + 8 <= dw; x += 8, groups += 32, thirds += 32) {
+    __m256i r[4];
+    for (int k = 0; k < 4; ++k) {
+      const std::uint16_t* a = in + at[x + k];
+      const std::uint16_t* b = in + at[x + k + 4];
+      const __m256i v = _mm256_inserti128_si256(
+          _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a))),
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)), 1);
+      const __m256i v2 = _mm256_inserti128_si256(
+          _mm256_castsi128_si256(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + 8))),
+          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + 8)), 1);
+      const __m256i paired = _mm256_unpacklo_epi16(v, _mm256_srli_si256(v, 8));
+      const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(groups + 8 * k));
+      const __m256i w2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(thirds + 8 * k));
+      const __m256i sum = _mm256_add_epi32(_mm256_madd_epi16(paired, w),
+                                           _mm256_madd_epi16(_mm256_unpacklo_epi16(v2, zero), w2));
+      r[k] = _mm256_srli_epi32(sum, 14);
+    }
+    const __m256i px = _mm256_packus_epi16(_mm256_packs_epi32(r[0], r[1]), _mm256_packs_epi32(r[2], r[3]));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * x), px);
+  }
+  return x;
+}
+
 bool HasAvx2() {
   static const bool has = __builtin_cpu_supports("avx2");
   return has;
@@ -139,6 +217,8 @@ void HorizontalRow(const std::uint16_t* in, const Taps& h, int dw, unsigned char
 #if KALMIRA_SHRINK_AVX2
   if constexpr (kTaps == 2)
     if (avx2) x = TwoTapsAvx2(in, h, dw, out);
+  if constexpr (kTaps == 3)
+    if (avx2) x = ThreeTapsAvx2(in, h, dw, out);
 #else
   (void)avx2;
 #endif
@@ -222,22 +302,25 @@ void RowShrinker::Push(const std::uint32_t* row) {
   const std::size_t n = static_cast<std::size_t>(sw_) * 4;
   const auto* in = reinterpret_cast<const unsigned char*>(row);
   // A source row covers at most two output rows when shrinking.
+  RowTap taps[2];
+  int count = 0;
   for (int o = out_; o < dh && o <= out_ + 1 && v.first[static_cast<std::size_t>(o)] <= i; ++o) {
     if (i > v.last[static_cast<std::size_t>(o)]) continue;
     const std::size_t tap = static_cast<std::size_t>(i - v.first[static_cast<std::size_t>(o)]);
     const std::uint16_t w = v.weight[static_cast<std::size_t>(o) * v.width + tap];
-    std::uint16_t* r = acc_[o & 1].data();
     // An output row's first source row starts its sums, so no row is ever cleared.
     if (tap != 0 && w == 0) continue;
+    taps[count++] = {acc_[o & 1].data(), w, tap != 0};
+  }
 #if KALMIRA_SHRINK_AVX2
-    if (plan_->avx2) {
-      if (tap == 0) VerticalTapAvx2<false>(r, in, n, w);
-      else VerticalTapAvx2<true>(r, in, n, w);
-      continue;
-    }
+  if (plan_->avx2 && count > 0) {
+    VerticalTapsAvx2(in, n, taps, count);
+    count = 0;
+  }
 #endif
-    if (tap == 0) VerticalTap<false>(r, in, n, w);
-    else VerticalTap<true>(r, in, n, w);
+  for (int k = 0; k < count; ++k) {
+    if (taps[k].add) VerticalTap<true>(taps[k].sums, in, n, taps[k].weight);
+    else VerticalTap<false>(taps[k].sums, in, n, taps[k].weight);
   }
   while (out_ < dh && v.last[static_cast<std::size_t>(out_)] <= i) {
     std::vector<std::uint16_t>& acc = acc_[out_ & 1];

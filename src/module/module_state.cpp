@@ -152,6 +152,13 @@ int CModule::ShowExerForm(int value1, int value2) {
     state_ = State::Training;
     exerForm_->ShowModal();
     result = 0;
+    if (Application->GetBackend().DisplayLost()) {
+      // The training ended as an interruption; no later one can be shown.
+      std::fprintf(stderr, "Kalmira: the training was broken off: the display was lost\n");
+      display_ = false;
+      noDisplayReason_ = "the display was lost";
+      result = -1;
+    }
   } catch (const std::exception& e) {
     ShowPlainMessage(&e);
     closeWindow();

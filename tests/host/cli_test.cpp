@@ -6,9 +6,13 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "host/history.h"
 #include "host_test_support.h"
@@ -224,6 +228,74 @@ TEST(Cli, ReportAndSpreadsheetCommands) {
     EXPECT_NE(r.output.find(f.says), std::string::npos) << r.output;
   }
   for (const char* name : {"n.pdf", "j.pdf", "j.xlsx", "j.png"}) EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+}
+
+
+// A full disk: every file the host writes is refused with the system's reason, and an older
+// file of that name stays whole, with nothing half-written left beside it.
+TEST(Cli, OnAFullDiskNoFileIsCutAndNoOlderOneReplaced) {
+  testing::ScratchFolder dir;
+  const std::string history = dir / "h.sqlite", disk = dir / "disk";
+  {
+    History h(history);
+    for (int day = 1; day <= 12; ++day)
+      ASSERT_NE(h.Store(CopyResults(testing::Results(day, day % 10, 10, 1, 1 + day % 5), "Anna")), 0);
+  }
+  std::filesystem::create_directory(disk);
+  struct Case {
+    const char* file;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"p.png", {"progress", "--patient", "Anna", "--png", disk + "/p.png"}},
+      {"r.pdf", {"report", "--patient", "Anna", "--pdf", disk + "/r.pdf"}},
+      {"h.xlsx", {"history", "--xlsx", disk + "/h.xlsx"}},
+  };
+  const std::string older = "an older file that must stay as it is";
+  auto report = testing::OnASmallDisk(disk, 256, [&] {
+    std::string out;
+    for (const Case& c : cases) {
+      const std::string target = disk + "/" + c.file;
+      std::ofstream(target, std::ios::binary) << older;
+      testing::FillDisk(disk, 4096);  // room for the start of the file, not for all of it
+      std::vector<std::string> argv = {KALMIRA_HOST_BIN};
+      argv.insert(argv.end(), c.args.begin(), c.args.end());
+      argv.insert(argv.end(), {"--history", history});
+      testing::ProgramOutput r = testing::RunProgram(argv, true);
+      std::filesystem::remove(disk + "/filler");
+      std::ifstream in(target, std::ios::binary);
+      const bool kept = std::string(std::istreambuf_iterator<char>(in), {}) == older;
+      std::string left;
+      for (const auto& e : std::filesystem::directory_iterator(disk))
+        if (e.path().filename() != c.file) left += e.path().filename().string() + " ";
+      std::filesystem::remove(target);
+      std::replace(r.output.begin(), r.output.end(), '\n', '/');
+      out += std::string(c.file) + "|" + std::to_string(r.status) + "|" + std::to_string(kept) + "|" + left + "|" +
+             r.output + "\n";
+    }
+    return out;
+  });
+  if (!report) GTEST_SKIP() << "no mount namespace on this machine";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::size_t at = report->find(std::string(c.file) + "|");
+    ASSERT_NE(at, std::string::npos) << *report;
+    const std::string line = report->substr(at, report->find('\n', at) - at);
+    EXPECT_EQ(line.rfind(std::string(c.file) + "|2|1||", 0), 0u) << line;
+    EXPECT_NE(line.find("kalmira-host: nie można zapisać " + disk + "/" + c.file + " ("), std::string::npos) << line;
+    EXPECT_NE(line.find("No space left on device"), std::string::npos) << line;
+  }
+
+  // What goes to the standard output is checked as well.
+  for (const char* command : {"history --csv", "history"}) {
+    SCOPED_TRACE(command);
+    const std::string cmd = std::string(KALMIRA_HOST_BIN) + " " + command + " --history " + history + " >/dev/full 2>" +
+                            dir / "err.txt";
+    const int st = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 2) << st;
+    std::ifstream err(dir / "err.txt");
+    const std::string said(std::istreambuf_iterator<char>(err), {});
+    EXPECT_EQ(said, "kalmira-host: nie można zapisać wyniku na standardowe wyjście (No space left on device).\n");
+  }
 }
 
 }  // namespace

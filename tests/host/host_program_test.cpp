@@ -13,6 +13,7 @@
 #include <iterator>
 #include <regex>
 
+#include "forms/render/png.h"
 #include "host/history.h"
 #include "host_test_support.h"
 
@@ -149,6 +150,42 @@ TEST(HostProgram, SnapshotsKeepEveryScreenOfATraining) {
   int shots = 0;
   for (const auto& e : fs::directory_iterator(dir / "shots")) shots += e.path().extension() == ".png";
   EXPECT_GT(shots, 3 * total);
+}
+
+// The disk fills during a training: the screens written so far are whole pictures, the
+// failure is told once with its reason, and the training is still printed and stored.
+TEST(HostProgram, SnapshotsOnAFullDiskStopWithOneMessageAndTheTrainingIsKept) {
+  ScratchFolder dir;
+  const std::string disk = dir / "disk", h = dir / "h.sqlite";
+  fs::create_directory(disk);
+  auto report = testing::OnASmallDisk(disk, 1024, [&] {
+    testing::FillDisk(disk, 96 * 1024);
+    Outcome o = RunHost(KALMIRA_HOST_BIN, {"--headless", "--simulate", "0", "--seed", "2", "--history", h,
+                                           "--snapshots", disk + "/shots"});
+    fs::remove(disk + "/filler");
+    int whole = 0, other = 0;
+    for (const auto& e : fs::directory_iterator(disk + "/shots")) {
+      render::Bitmap b;
+      (e.path().extension() == ".png" && render::LoadPng(e.path().string(), b) ? whole : other) += 1;
+    }
+    return std::to_string(o.status) + "|" + std::to_string(whole) + "|" + std::to_string(other) + "|" + o.out +
+           "|" + o.err;
+  });
+  if (!report) GTEST_SKIP() << "no mount namespace on this machine";
+  const std::string& r = *report;
+  EXPECT_EQ(r.rfind("2|", 0), 0u) << r;
+  const int whole = std::stoi(r.substr(2));
+  EXPECT_GT(whole, 0) << r;
+  EXPECT_NE(r.find("|" + std::to_string(whole) + "|0|{"), std::string::npos) << "only whole pictures: " << r;
+  char next[32];
+  std::snprintf(next, sizeof next, "/%05d.png", whole + 1);
+  EXPECT_EQ(Count(r, "kalmira-host: nie można zapisać " + disk + "/shots" + next +
+                         " (No space left on device). Dalszych obrazów ekranu nie zapisano.\n"), 1)
+      << r;
+  EXPECT_EQ(Count(r, "nie można zapisać"), 1) << r;
+  EXPECT_NE(r.find(std::to_string(whole) + " obrazów ekranu w " + disk + "/shots"), std::string::npos) << r;
+  History stored(h, History::Mode::ReadOnly);
+  EXPECT_EQ(stored.Trainings({}, true).size(), 1u) << stored.Message();
 }
 
 TEST(HostProgram, WithoutItsDataFileTheModuleCannotStartAndNothingIsStored) {

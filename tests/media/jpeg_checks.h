@@ -102,9 +102,7 @@ inline void ExpectScaledForAreas(const std::vector<unsigned char>& jpg, std::ini
 
 // A 64x64 gradient that decodes: what the broken cases are made from.
 inline std::vector<unsigned char> GradientJpeg() {
-  return testpics::EncodeJpeg(64, 64, [](int x, int y) {
-    return testpics::Rgb{static_cast<unsigned char>(x * 4), static_cast<unsigned char>(y * 4), 90};
-  });
+  return testpics::PatternJpeg(testpics::Pattern::Gradient, 64, 64);
 }
 
 struct BrokenCase {

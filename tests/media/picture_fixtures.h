@@ -1,34 +1,29 @@
 #pragma once
 // Pictures and sounds made in code for the media tests: JPEGs through the codec's own
-// encoder, BMPs and WAVs written byte by byte.
+// encoder (in the Windows build: read from the files the build made of picture_table.h),
+// BMPs and WAVs written byte by byte.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "media/picture_table.h"
 
 #if __has_include(<jpeglib.h>)
 #define KALMIRA_TEST_JPEG_ENCODER 1
 #include <jpeglib.h>  // needs size_t and FILE first
+#else
+#include <fstream>
+#include <iterator>
 #endif
 
 namespace kalmira::testpics {
 
-struct Rgb {
-  unsigned char r = 0, g = 0, b = 0;
-};
 using PixelFn = std::function<Rgb(int x, int y)>;
-
-// Four flat quadrants: red, green / blue, white. Survives JPEG well at 8x8 blocks.
-inline Rgb Quadrants(int x, int y, int w, int h) {
-  const bool right = x >= w / 2, bottom = y >= h / 2;
-  if (!bottom) return right ? Rgb{0, 200, 0} : Rgb{220, 0, 0};
-  return right ? Rgb{255, 255, 255} : Rgb{0, 0, 210};
-}
-
-enum class JpegKind { Rgb, Progressive, Grey, AdobeCmyk };
 
 #ifdef KALMIRA_TEST_JPEG_ENCODER  // the Windows cross build has no JPEG encoder
 inline std::vector<unsigned char> EncodeJpeg(int w, int h, const PixelFn& px, JpegKind kind = JpegKind::Rgb,
@@ -75,19 +70,12 @@ inline std::vector<unsigned char> EncodeJpeg(int w, int h, const PixelFn& px, Jp
   return out;
 }
 
-inline std::vector<unsigned char> QuadrantJpeg(int w, int h, JpegKind kind = JpegKind::Rgb) {
-  return EncodeJpeg(w, h, [w, h](int x, int y) { return Quadrants(x, y, w, h); }, kind);
-}
-
-// Patches the frame size in the SOF marker (for "huge declared size" cases).
-inline void SetJpegDeclaredSize(std::vector<unsigned char>& jpg, int w, int h) {
-  for (std::size_t i = 2; i + 9 < jpg.size(); ++i) {
-    if (jpg[i] == 0xFF && (jpg[i + 1] == 0xC0 || jpg[i + 1] == 0xC2)) {
-      jpg[i + 5] = static_cast<unsigned char>(h >> 8), jpg[i + 6] = static_cast<unsigned char>(h);
-      jpg[i + 7] = static_cast<unsigned char>(w >> 8), jpg[i + 8] = static_cast<unsigned char>(w);
-      return;
-    }
-  }
+// A picture of the table. Asked for one that is not there, it fails here too, so that the
+// Windows build, which can only read what the table made, is not the first to notice.
+inline std::vector<unsigned char> PatternJpeg(Pattern p, int w, int h, JpegKind kind = JpegKind::Rgb) {
+  if (!InTable(p, w, h, kind))
+    throw std::logic_error(JpegFileName(p, w, h, kind) + " is not in kTestJpegs (tests/media/picture_table.h)");
+  return EncodeJpeg(w, h, [p, w, h](int x, int y) { return PatternPixel(p, x, y, w, h); }, kind);
 }
 #else
 // Without libjpeg (the Windows cross build): baseline colour pictures from stb's encoder,
@@ -112,7 +100,30 @@ inline std::vector<unsigned char> EncodeJpeg(int w, int h, const PixelFn& px, in
       &out, w, h, 3, rgb.data(), quality);
   return out;
 }
+
+// The picture kalmira-test-pictures made of the table's entry at build time.
+inline std::vector<unsigned char> PatternJpeg(Pattern p, int w, int h, JpegKind kind = JpegKind::Rgb) {
+  const std::string path = std::string(KALMIRA_TEST_PICTURES_DIR) + "/" + JpegFileName(p, w, h, kind);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error(path + " was not made at build time: is it in kTestJpegs (tests/media/picture_table.h)?");
+  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+}
 #endif  // KALMIRA_TEST_JPEG_ENCODER
+
+inline std::vector<unsigned char> QuadrantJpeg(int w, int h, JpegKind kind = JpegKind::Rgb) {
+  return PatternJpeg(Pattern::Quadrants, w, h, kind);
+}
+
+// Patches the frame size in the SOF marker (for "huge declared size" cases).
+inline void SetJpegDeclaredSize(std::vector<unsigned char>& jpg, int w, int h) {
+  for (std::size_t i = 2; i + 9 < jpg.size(); ++i) {
+    if (jpg[i] == 0xFF && (jpg[i + 1] == 0xC0 || jpg[i + 1] == 0xC2)) {
+      jpg[i + 5] = static_cast<unsigned char>(h >> 8), jpg[i + 6] = static_cast<unsigned char>(h);
+      jpg[i + 7] = static_cast<unsigned char>(w >> 8), jpg[i + 8] = static_cast<unsigned char>(w);
+      return;
+    }
+  }
+}
 
 inline void Put16(std::vector<unsigned char>& v, std::size_t at, unsigned x) {
   v[at] = static_cast<unsigned char>(x), v[at + 1] = static_cast<unsigned char>(x >> 8);

@@ -69,7 +69,7 @@ TEST(PictureShrink, MatchesAnExactAreaAverageAtEveryRatio) {
   // are whole 128ths, the last tap taking the rest: the more taps, the further off a noisy
   // picture may come out (a misplaced channel or pixel is off by far more).
   const std::array<int, 5> cases[] = {
-      {800, 37, 640, 30, 4}, {803, 37, 640, 30, 4}, {1601, 21, 640, 9, 4}, {93, 50, 10, 7, 8}, {64, 90, 64, 41, 3}};
+      {800, 37, 640, 30, 4}, {803, 37, 640, 30, 4}, {480, 40, 325, 27, 4}, {1601, 21, 640, 9, 4}, {93, 50, 10, 7, 8}, {64, 90, 64, 41, 3}};
   for (auto [sw, sh, dw, dh, tolerance] : cases) {
     render::Bitmap src(sw, sh);
     std::uint32_t seed = 7;

@@ -11,13 +11,13 @@
 #include <time.h>
 #include <unistd.h>
 
-static long NowMs(void) {
+static inline long NowMs(void) {
   struct timespec t;
   clock_gettime(CLOCK_MONOTONIC, &t);
   return (long)t.tv_sec * 1000 + t.tv_nsec / 1000000;
 }
 
-static void SleepMs(long ms) {
+static inline void SleepMs(long ms) {
   struct timespec t;
   t.tv_sec = ms / 1000;
   t.tv_nsec = (ms % 1000) * 1000000;
@@ -26,7 +26,7 @@ static void SleepMs(long ms) {
 }
 
 /* The next byte from `fd` within `ms`; -1 on timeout or end of the pipe. */
-static int ReadByte(int fd, long ms) {
+static inline int ReadByte(int fd, long ms) {
   struct pollfd p;
   unsigned char c;
   p.fd = fd;
@@ -36,7 +36,7 @@ static int ReadByte(int fd, long ms) {
 }
 
 /* Waits up to `ms` for `pid` to end; 0 when it did not (it is then killed). */
-static int WaitEnd(pid_t pid, long ms, int* status) {
+static inline int WaitEnd(pid_t pid, long ms, int* status) {
   long end = NowMs() + ms;
   while (NowMs() < end) {
     if (waitpid(pid, status, WNOHANG) == pid) return 1;
@@ -48,7 +48,7 @@ static int WaitEnd(pid_t pid, long ms, int* status) {
 }
 
 /* Counts the bytes equal to `c` (-1: any byte) left in the pipe once the writer has ended. */
-static int CountLeft(int fd, int c) {
+static inline int CountLeft(int fd, int c) {
   int n = 0, b;
   while ((b = ReadByte(fd, 0)) >= 0) n += c < 0 || b == c;
   return n;

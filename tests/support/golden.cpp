@@ -56,7 +56,12 @@ std::string GoldenDir() {
 #ifdef KALMIRA_SOURCE_DIR
   if (src.empty()) src = KALMIRA_SOURCE_DIR;
 #endif
-  return (fs::path(src.empty() ? "." : src) / "tests" / "golden").string();
+  fs::path dir = fs::path(src.empty() ? "." : src) / "tests" / "golden";
+#ifdef _WIN32
+  // GDI draws text other than FreeType does: the Windows build has references of its own.
+  dir /= "win32";
+#endif
+  return dir.string();
 }
 
 std::string GoldenOutputDir() {
@@ -72,17 +77,6 @@ std::string GoldenOutputDir() {
   const fs::path ref = fs::path(GoldenDir()) / (std::string(name) + ".png");
   const fs::path outBase = fs::path(GoldenOutputDir()) / std::string(name);
   if (actual.Empty()) return ::testing::AssertionFailure() << "golden '" << name << "': the bitmap is empty";
-#ifdef _WIN32
-  // The references hold FreeType's glyphs; GDI's differ in every text pixel. This build
-  // keeps what it drew for a look and compares in the Linux build only.
-  {
-    std::error_code ec;
-    fs::create_directories(outBase.parent_path(), ec);
-    render::SavePng(actual, outBase.string() + "_win32.png");
-    return ::testing::AssertionSuccess();
-  }
-#endif
-
   Bitmap want;
   const bool haveRef = render::LoadPng(ref.string(), want);
   if (!haveRef) {

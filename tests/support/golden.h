@@ -1,5 +1,6 @@
 #pragma once
-// Golden images: a bitmap compared with tests/golden/<name>.png.
+// Golden images: a bitmap compared with tests/golden/<name>.png (tests/golden/win32/<name>.png
+// in the Windows build, whose GDI text differs from FreeType's).
 //
 // A pixel differs when any channel is off by more than `tolerance`; the comparison fails when
 // more than `maxDifferingPixels` differ. On failure <name>_err.png (what was drawn) and

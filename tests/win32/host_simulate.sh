@@ -24,6 +24,9 @@ out=$("$runner" "$host" --headless --simulate 1 --patient "Ola Łącka" --histor
 grep -q '"id":2,' <<<"$(grep '^{' <<<"$out" | tail -n 1)" || { echo "second training not numbered after the first: $out"; exit 1; }
 [ "$(grep -c 'wiersz 2' "$work/stderr.txt")" -eq 1 ] || { echo "broken line not reported once: $(cat "$work/stderr.txt")"; exit 1; }
 [ "$(wc -l <"$work/history.jsonl")" -eq 3 ] || { echo "history: $(cat "$work/history.jsonl")"; exit 1; }
+# Simulated trainings are kept apart from real patients' and listed on request.
 csv=$("$runner" "$host" history --csv --history "$history" 2>/dev/null)
+[ "$(grep -c ',Ola Łącka,' <<<"$csv")" -eq 0 ] || { echo "simulated trainings listed unasked: $csv"; exit 1; }
+csv=$("$runner" "$host" history --csv --include-simulated --history "$history" 2>/dev/null)
 [ "$(grep -c ',Ola Łącka,' <<<"$csv")" -eq 2 ] || { echo "history lists: $csv"; exit 1; }
 echo "1 training of $total tasks, printed and kept; read back by the next run"

@@ -7,8 +7,10 @@
 // segment is checked whole here and a scan naming a table no segment defined is refused.
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "media/jpeg/jpeg_input.h"
 #include "media/jpeg_decoder.h"
@@ -217,7 +219,13 @@ bool DecodeJpeg(const unsigned char* data, std::size_t size, const JpegDecodeOpt
     render::Bitmap scaled = d == 1 ? std::move(full) : ShrinkPicture(full, (w + d - 1) / d, (h + d - 1) / d);
     if (options.shrinkToFit && options.areaWidth > 0 && options.areaHeight > 0)
       scaled = ShrinkToFit(std::move(scaled), options.areaWidth, options.areaHeight);
-    out = std::move(scaled);
+    if (out.Width() == scaled.Width() && out.Height() == scaled.Height()) {
+      // The caller's pixel memory is kept when the size is the same, as with libjpeg.
+      const auto& px = std::as_const(scaled).Pixels();
+      std::copy(px.begin(), px.end(), out.Pixels().begin());
+    } else {
+      out = std::move(scaled);
+    }
     if (info) *info = header;
     return true;
   } catch (const EJpegError& e) {

@@ -14,6 +14,11 @@
 namespace kalmira::render {
 namespace {
 
+#ifdef _WIN32
+int setenv(const char* name, const char* value, int) { return _putenv_s(name, value); }
+int unsetenv(const char* name) { return _putenv_s(name, ""); }
+#endif
+
 // A small exercise-like screen: question text with Polish letters, a framed picture made of
 // stripes and dots (scaled down), an ellipse, a button bar.
 Bitmap Scene() {
@@ -75,8 +80,9 @@ class GoldenHelper : public ::testing::Test {
     setenv("KALMIRA_SOURCE_DIR", tmp.native().c_str(), 1);
     setenv("KALMIRA_TEST_OUTPUT", (tmp / "out").c_str(), 1);
     unsetenv("KALMIRA_UPDATE_GOLDEN");
-    std::filesystem::create_directories(tmp / "tests/golden");
+    std::filesystem::create_directories(Ref(""));
   }
+  std::string Ref(const char* name) const { return (std::filesystem::path(testing::GoldenDir()) / name).string(); }
   void TearDown() override {
     Put("KALMIRA_SOURCE_DIR", source_);
     Put("KALMIRA_TEST_OUTPUT", output_);
@@ -95,7 +101,7 @@ class GoldenHelper : public ::testing::Test {
 
 TEST_F(GoldenHelper, MismatchNamesTheFirstPixelAndWritesErrorAndDiff) {
   const Bitmap ref(8, 6, 0xFF808080u);
-  ASSERT_TRUE(SavePng(ref, tmp / "tests/golden/g.png"));
+  ASSERT_TRUE(SavePng(ref, Ref("g.png")));
   EXPECT_TRUE(testing::MatchesGolden(ref, "g"));
   Bitmap near = ref;
   near.Row(2)[3] = 0xFF828282u;  // within the tolerance
@@ -120,13 +126,13 @@ TEST_F(GoldenHelper, MismatchNamesTheFirstPixelAndWritesErrorAndDiff) {
 TEST_F(GoldenHelper, MissingReferenceFailsUnlessUpdating) {
   const Bitmap b(4, 4, 0xFF112233u);
   EXPECT_FALSE(testing::MatchesGolden(b, "sub/new"));
-  EXPECT_FALSE(std::filesystem::exists(tmp / "tests/golden/sub/new.png"));
+  EXPECT_FALSE(std::filesystem::exists(Ref("sub/new.png")));
   EXPECT_FALSE(testing::MatchesGolden(b, "../escape"));
   setenv("KALMIRA_UPDATE_GOLDEN", "1", 1);
   EXPECT_TRUE(testing::MatchesGolden(b, "sub/new"));
-  const auto written = std::filesystem::last_write_time(tmp / "tests/golden/sub/new.png");
+  const auto written = std::filesystem::last_write_time(Ref("sub/new.png"));
   EXPECT_TRUE(testing::MatchesGolden(b, "sub/new"));  // unchanged: left alone
-  EXPECT_EQ(std::filesystem::last_write_time(tmp / "tests/golden/sub/new.png"), written);
+  EXPECT_EQ(std::filesystem::last_write_time(Ref("sub/new.png")), written);
   unsetenv("KALMIRA_UPDATE_GOLDEN");
   EXPECT_TRUE(testing::MatchesGolden(b, "sub/new"));
 }

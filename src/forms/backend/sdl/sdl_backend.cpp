@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "forms/application.h"
+#include "forms/backend/sdl/display_watch.h"
 #include "forms/backend/sdl/window_manager.h"
 #include "forms/form.h"
 
@@ -75,7 +76,7 @@ bool SdlSound::Play(std::shared_ptr<const PcmSound> sound, bool blocking) {
     const Uint64 limit = start + static_cast<Uint64>(sound->LengthMs()) + 1000;
     Uint64 lastKeep = start;
     while (SDL_GetQueuedAudioSize(device_) > 0 && SDL_GetTicks64() < limit) {
-      SDL_PumpEvents();  // the window stays alive; its input waits in the queue
+      if (!display_watch::Lost()) SDL_PumpEvents();  // the window stays alive; its input waits in the queue
       if (KeepAlive && SDL_GetTicks64() - lastKeep >= 100) {
         lastKeep = SDL_GetTicks64();
         KeepAlive();
@@ -85,7 +86,7 @@ bool SdlSound::Play(std::shared_ptr<const PcmSound> sound, bool blocking) {
     // What is queued has gone to the device; let the device's own buffer play out.
     const Uint64 end = start + static_cast<Uint64>(sound->LengthMs());
     while (SDL_GetTicks64() < end && SDL_GetTicks64() < limit) {
-      SDL_PumpEvents();
+      if (!display_watch::Lost()) SDL_PumpEvents();
       SDL_Delay(2);
     }
   }
@@ -123,6 +124,14 @@ SdlBackend::SdlBackend() {
   // A click on a window that is not yet active still acts, as the first click on a dialog's
   // button must.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  sound_.KeepAlive = [this] {
+    if (display_watch::Lost()) return;
+    for (auto& [form, win] : windows_) SDL_UpdateWindowSurface(win);
+  };
+  if (display_watch::Lost()) {
+    problem_ = "the display was lost";
+    return;
+  }
   const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
   ok_ = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
   if (!ok_) {
@@ -134,11 +143,13 @@ SdlBackend::SdlBackend() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
     ok_ = false;
   }
-  if (ok_) SDL_StartTextInput();
-  sound_.KeepAlive = [this] {
-    for (auto& [form, win] : windows_) SDL_UpdateWindowSurface(win);
-  };
+  if (!ok_) return;
+  SDL_StartTextInput();
+  display_watch::Start();
 }
+
+bool SdlBackend::Live() const { return ok_ && !display_watch::Lost(); }
+bool SdlBackend::DisplayLost() const { return ok_ && display_watch::Lost(); }
 
 namespace {
 // Our title bar moves the window as the platform's own would.
@@ -169,14 +180,17 @@ SDL_HitTestResult HitTest(SDL_Window*, const SDL_Point* p, void* data) {
 }  // namespace
 
 SdlBackend::~SdlBackend() {
-  for (auto& [form, win] : windows_) SDL_DestroyWindow(win);
+  // With the display lost, each of these would wait forever on a server that is gone.
+  const bool live = Live();
+  if (live)
+    for (auto& [form, win] : windows_) SDL_DestroyWindow(win);
   windows_.clear();
-  for (void*& c : cursors_)
-    if (c) {
-      SDL_FreeCursor(static_cast<SDL_Cursor*>(c));
-      c = nullptr;
-    }
-  if (ok_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  for (void*& c : cursors_) {
+    if (c && live) SDL_FreeCursor(static_cast<SDL_Cursor*>(c));
+    c = nullptr;
+  }
+  if (ok_) display_watch::Stop();
+  if (live) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
 }
 
 std::int64_t SdlBackend::NowMs() { return static_cast<std::int64_t>(SDL_GetTicks64()); }
@@ -195,7 +209,7 @@ SDL_Window* SdlBackend::WindowOf(const TForm& form) const {
 }
 
 void SdlBackend::FormShown(TForm& form) {
-  if (!ok_) return;
+  if (!Live()) return;
   auto it = windows_.find(&form);
   if (it != windows_.end()) {
     SDL_ShowWindow(it->second);
@@ -209,6 +223,7 @@ void SdlBackend::FormShown(TForm& form) {
                                          (form.BorderStyle() == bsSizeable ? SDL_WINDOW_RESIZABLE : 0));
     if (!w) return;
     windows_[&form] = w;
+    if (display_watch::Lost()) return;
     SDL_SetWindowHitTest(w, HitTest, &form);
     // A window manager keeps a modal form above the one it blocks once it knows the
     // relation, best before the window is mapped.
@@ -265,6 +280,7 @@ void SdlBackend::TakeRealSize(TForm& form, SDL_Window* w) {
 }
 
 void SdlBackend::BringForward(SDL_Window* w, bool keyboard) {
+  if (!Live()) return;
   SDL_RaiseWindow(w);
   // Without a window manager the keys go to the window under the pointer: a modal form
   // takes them itself.
@@ -273,7 +289,7 @@ void SdlBackend::BringForward(SDL_Window* w, bool keyboard) {
 
 void SdlBackend::ModalStarted(TForm& form) {
   SDL_Window* w = WindowOf(form);
-  if (!w) return;
+  if (!w || !Live()) return;
   if (!owners_.count(&form)) SetOwner(form, w);
   BringForward(w, true);
 }
@@ -288,7 +304,7 @@ void SdlBackend::Forget(TForm& form) {
   }
   // The keyboard goes back to the form this one blocked before its window goes away.
   if (ownerWindow) BringForward(ownerWindow, true);
-  SDL_DestroyWindow(it->second);
+  if (Live()) SDL_DestroyWindow(it->second);
   windows_.erase(it);
 }
 
@@ -297,7 +313,7 @@ void SdlBackend::FormDestroyed(TForm& form) { Forget(form); }
 
 void SdlBackend::FormChanged(TForm& form) {
   auto it = windows_.find(&form);
-  if (it == windows_.end()) return;
+  if (it == windows_.end() || !Live()) return;
   SDL_Window* w = it->second;
   SDL_SetWindowTitle(w, form.Caption().ToUtf8().c_str());
   if (form.WindowState() == wsMaximized) {
@@ -355,7 +371,7 @@ bool CopyRect(const render::Bitmap& frame, SDL_Surface* target, const SDL_Rect& 
 
 void SdlBackend::Present(TForm& form, const render::Bitmap& frame, std::span<const Rect> changed) {
   auto it = windows_.find(&form);
-  if (it == windows_.end() || frame.Empty()) return;
+  if (it == windows_.end() || frame.Empty() || !Live()) return;
   SDL_Surface* target = SDL_GetWindowSurface(it->second);
   if (!target) return;
   std::vector<SDL_Rect> rects;
@@ -459,6 +475,11 @@ TMouseButton ButtonOf(Uint8 b) { return b == SDL_BUTTON_RIGHT ? mbRight : b == S
 
 bool SdlBackend::Poll() {
   if (!ok_) return false;
+  if (display_watch::Lost()) {
+    // Nothing can be shown again: every loop ends, as on the platform's quit.
+    if (app_) app_->Terminate();
+    return false;
+  }
   bool any = false;
   SDL_Event e;
   // Handlers may open modal loops that poll again; each event is taken once.
@@ -528,11 +549,12 @@ bool SdlBackend::Poll() {
         break;
     }
   }
+  if (display_watch::Lost() && app_) app_->Terminate();
   return any;
 }
 
 bool SdlBackend::Wait(std::optional<std::int64_t> deadlineMs) {
-  if (!ok_) {
+  if (!Live()) {
     // No display: sleep until the next timer so loops still advance.
     if (!deadlineMs) return false;
     std::int64_t d = *deadlineMs - NowMs();
@@ -546,7 +568,7 @@ bool SdlBackend::Wait(std::optional<std::int64_t> deadlineMs) {
 }
 
 void SdlBackend::SetCursor(TCursor cursor) {
-  if (!ok_ || cursor == cursor_) return;
+  if (!Live() || cursor == cursor_) return;
   cursor_ = cursor;
   if (cursor == crNone) {
     SDL_ShowCursor(SDL_DISABLE);

@@ -69,6 +69,7 @@ class SdlBackend : public Backend {
   void SetCursor(TCursor cursor) override;
   TSize ScreenSize() override;
   SoundDevice* Sound() override { return &sound_; }
+  bool DisplayLost() const override;
   SdlSound& Audio() { return sound_; }
 
   // The platform's key to a virtual key (0: none).
@@ -80,6 +81,7 @@ class SdlBackend : public Backend {
 
  private:
   TForm* FormOf(std::uint32_t windowId) const;
+  bool Live() const;  // started, and the display is still there
   void Forget(TForm& form);
   void SetOwner(TForm& form, SDL_Window* w);
   void CoverScreen(SDL_Window* w);
