@@ -474,6 +474,11 @@ int RunWindow(const Options& options, const std::string& historyPath) {
   delete window;
   InstallApplication(previous.application, previous.screen);
   ReportUnsaved(keeper);
+  if (backend->DisplayLost()) {
+    std::cerr << "kalmira-host: połączenie z ekranem zostało zerwane (serwer X zakończył pracę); przerwany trening "
+                 "zapisano w historii.\n";
+    return kExitNoDisplay;
+  }
   return kExitOk;
 }
 
