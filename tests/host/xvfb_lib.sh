@@ -65,7 +65,7 @@ x_start() {
   if [ "$wm" = openbox ]; then
     openbox --sm-disable >"$WORK/wm.txt" 2>&1 &
     X_PIDS+=("$!")
-    wait_for "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" 100 ||
+    wait_for "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" 300 ||
       fail "the window manager did not start"
   fi
 }
