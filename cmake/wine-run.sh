@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Runs a cross-built Windows program under Wine in a prefix of the build tree's own
 # (KALMIRA_WINEPREFIX, else the folder above the program's bin/), never the user's.
-# No dialogs, no debug noise, no stdin; a display from Xvfb when none is set.
+# No dialogs, no debug noise, no desktop menu entries made of shortcuts, no stdin; a
+# display from Xvfb when none is set.
 set -euo pipefail
 prog=$1
 shift
 prefix=${KALMIRA_WINEPREFIX:-$(cd "$(dirname "$prog")/.." && pwd)/wineprefix}
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" WINEARCH=win32
 if [ ! -f "$prefix/system.reg" ]; then
   mkdir -p "$prefix"
   (

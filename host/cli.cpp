@@ -36,6 +36,8 @@ const char* Usage() {
          "      zapisane treningi jako tabela, CSV albo arkusz .xlsx (symulowane tylko z --include-simulated)\n"
          "  kalmira-host history --deleted | --undelete ID [--history FILE]\n"
          "      usunięte treningi z numerami; --undelete przywraca trening o numerze ID\n"
+         "  kalmira-host history --copy-to postgresql://UŻYTKOWNIK@SERWER/BAZA [--history FILE]\n"
+         "      kopiuje historię z pliku na serwer (powtórzone nie tworzy podwójnych wpisów)\n"
          "  kalmira-host progress --patient P --png FILE [--size WxH] [--include-simulated] [--history FILE]\n"
          "      wykres osiągniętego poziomu i odsetka poprawnych odpowiedzi\n"
          "  kalmira-host report --patient P --pdf FILE [--from RRRR-MM-DD] [--to RRRR-MM-DD] [--history FILE]\n"
@@ -44,7 +46,10 @@ const char* Usage() {
          "Historia wyników: kalmira-history.jsonl obok programu.\n";
 #else
          "Historia wyników: $XDG_DATA_HOME/kalmira/history.sqlite (inaczej ~/.local/share/kalmira/);\n"
-         "treningi symulowane: simulated.sqlite w tym samym folderze, chyba że podano --history.\n";
+         "treningi symulowane: simulated.sqlite w tym samym folderze, chyba że podano --history.\n"
+         "--history postgresql://UŻYTKOWNIK@SERWER/BAZA (albo \"history = …\" w $XDG_CONFIG_HOME/kalmira/host.conf)\n"
+         "wybiera wspólną historię na serwerze PostgreSQL; hasło libpq bierze z ~/.pgpass lub PGPASSFILE, nigdy z\n"
+         "adresu. Treningi, których serwer nie przyjmie, czekają w spool.sqlite i są wysyłane, gdy odpowie.\n";
 #endif
 }
 
@@ -96,6 +101,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--pdf") {
       if (!(v = value(a))) return std::nullopt;
       o.pdfPath = *v;
+    } else if (a == "--copy-to") {
+      if (!(v = value(a))) return std::nullopt;
+      o.copyTo = *v;
     } else if (a == "--xlsx") {
       if (!(v = value(a))) return std::nullopt;
       o.xlsxPath = *v;
@@ -169,6 +177,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   }
   if (o.command != Command::Report && (!o.pdfPath.empty() || !o.fromDate.empty() || !o.toDate.empty())) {
     error = "--pdf, --from i --to pasują tylko do polecenia report.";
+    return std::nullopt;
+  }
+  if (!o.copyTo.empty() && (o.command != Command::History || !o.patient.empty() || o.csv || !o.xlsxPath.empty() ||
+                            o.listDeleted || o.undeleteId)) {
+    error = "--copy-to pasuje tylko do polecenia history, bez innych opcji poza --history.";
+    return std::nullopt;
+  }
+  if (!o.copyTo.empty() && o.copyTo.rfind("postgresql://", 0) != 0 && o.copyTo.rfind("postgres://", 0) != 0) {
+    error = "--copy-to przyjmuje adres serwera postgresql://…, a nie \"" + o.copyTo + "\".";
     return std::nullopt;
   }
   if (!o.xlsxPath.empty() && (o.command != Command::History || o.csv)) {

@@ -31,6 +31,7 @@ struct Options {
   std::string pngPath;
   std::string pdfPath;   // report --pdf
   std::string xlsxPath;  // history --xlsx
+  std::string copyTo;    // history --copy-to: a server's connection URI
   std::string fromDate, toDate;  // report --from / --to, YYYY-MM-DD as given
   int pngWidth = 800, pngHeight = 450;
   double shareRight = 0.8;  // the simulated patient's chance of a right answer

@@ -10,6 +10,7 @@
 
 #include "forms/application.h"
 #include "host/history.h"
+#include "host/history_store.h"
 #include "host/main_window.h"
 #include "host/module_session.h"
 #include "host/page_settings.h"
@@ -19,6 +20,10 @@
 #include "host/results_keeper.h"
 #include "host/trace.h"
 #include "host/training_summary.h"
+#ifndef _WIN32
+#include "host/window_exports.h"
+#endif
+#include "text/datetime.h"
 
 namespace kalmira::host {
 
@@ -163,10 +168,15 @@ int RunWindow(const Options& options, const std::string& historyPath) {
   TScreen screen(nullptr, &app);
   InstalledObjects previous = InstallApplication(&app, &screen);
 
-  History history(historyPath);
+  std::unique_ptr<HistoryStore> historyOwner = OpenHistory(historyPath);
+  HistoryStore& history = *historyOwner;
   ResultsKeeper keeper(&history);
-  std::string problems;
-  if (!history.Ok()) {
+  std::string problems = history.TakeNotice();
+  if (!problems.empty()) {
+    // A server that cannot take trainings now: they wait on this computer.
+    problems += " Treningi zostaną zapisane na tym komputerze i wysłane, gdy serwer odpowie.";
+    std::cerr << "kalmira-host: " << problems << "\n";
+  } else if (!history.Ok()) {
     problems = history.Message() + " Treningi można prowadzić, ale ich wyniki nie zostaną w niej zapisane.";
     std::cerr << "kalmira-host: " << problems << "\n";
   } else if (!history.Message().empty()) {
@@ -293,6 +303,26 @@ int RunWindow(const Options& options, const std::string& historyPath) {
     applyPatientSettings();
   };
 
+  // Trainings the server could not take yet: how many wait, sent again every 30 s.
+  int waitingShown = -1;
+  auto showWaiting = [&] {
+    const int n = history.Waiting();
+    if (n == waitingShown) return;
+    waitingShown = n;
+    window->SetWaiting(WaitingText(n));
+    trace.Line("waiting " + std::to_string(n));
+  };
+  showWaiting();
+  const TimerQueue::Id sendTimer = app.Timers().Create();
+  app.Timers().Start(sendTimer, app.NowMs(), 30000, [&] {
+    if (history.Waiting() == 0) return;
+    const bool sent = history.SendWaiting();
+    if (std::string notice = history.TakeNotice(); !notice.empty()) window->SetStatus(notice);
+    else if (sent) window->SetStatus("Treningi czekające na wysłanie są już na serwerze.");
+    showWaiting();
+    refresh();
+  });
+
   int trainingsRun = 0;
   window->OnStart = [&] {
     if (!session || !session->Ready()) return;
@@ -316,7 +346,8 @@ int RunWindow(const Options& options, const std::string& historyPath) {
     if (rc != 0) status = "Nie udało się wyświetlić ćwiczenia.";
     if (keeper.Received().size() > before) {
       const TrainingRecord& t = keeper.Received().back();
-      if (t.id) trace.Line("stored " + std::to_string(t.id));
+      if (t.id > 0) trace.Line("stored " + std::to_string(t.id));
+      if (t.id < 0) trace.Line("spooled " + std::to_string(-t.id));
       summaryOf = FoldPatientName(patient);
       window->ShowSummary(SummaryLines(t, EndOf(LastCentreText(*session), t)));
       if (auto p = ProposeReactionTime(t, 0)) {
@@ -335,6 +366,7 @@ int RunWindow(const Options& options, const std::string& historyPath) {
     window->SetStatus(status);
     window->SetPatients(history.Patients(options.includeSimulated));
     refresh();
+    showWaiting();
   };
 
   window->OnApplyProposal = [&] {
@@ -390,6 +422,23 @@ int RunWindow(const Options& options, const std::string& historyPath) {
     window->SetPatient(now);
   };
 
+  // The patient file and the spreadsheet, into the documents folder.
+  auto exportFor = [&](int what) {
+#ifdef _WIN32
+    (void)what;
+    window->SetStatus("Kartę pacjenta i arkusz zapisuje wersja dla Linuksa; tu: kalmira-host history --csv.");
+#else
+    std::string written;
+    const std::string line = ExportFromWindow(what ? WindowExport::Spreadsheet : WindowExport::Report, history,
+                                              window->Patient(), DocumentsFolder(),
+                                              FormatDateTime("yyyy-mm-dd", Now()).ToUtf8(), written);
+    window->SetStatus(line);
+    trace.Line(written.empty() ? "export-failed" : "exported " + written);
+#endif
+  };
+  window->OnReport = [&] { exportFor(0); };
+  window->OnSpreadsheet = [&] { exportFor(1); };
+
   window->OnDelete = [&](std::int64_t id, const std::string& line) {
     const std::string who = knownName(window->Patient());
     const std::string ids = std::to_string(id);
@@ -418,12 +467,18 @@ int RunWindow(const Options& options, const std::string& historyPath) {
   if (!problems.empty()) trace.Line("problem " + problems);
   app.Run();
   app.Timers().Stop(loadTimer);
+  app.Timers().Stop(sendTimer);
 
   // The module's panel sits in our window: the module lets go of it before the window goes.
   session.reset();
   delete window;
   InstallApplication(previous.application, previous.screen);
   ReportUnsaved(keeper);
+  if (backend->DisplayLost()) {
+    std::cerr << "kalmira-host: połączenie z ekranem zostało zerwane (serwer X zakończył pracę); przerwany trening "
+                 "zapisano w historii.\n";
+    return kExitNoDisplay;
+  }
   return kExitOk;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "host/history_store.h"
 #include "host/patient_name.h"
 
 namespace kalmira::host {
@@ -86,10 +87,18 @@ class Statement {
   "  name TEXT NOT NULL\n" \
   ");\n"
 
+// Version 3: the id each training got when the host received it, so that a copy sent again
+// (from the spool, by history --copy-to) is recognised. Trainings stored before get one now.
+#define KALMIRA_UID_STEP \
+  "ALTER TABLE training ADD COLUMN uid TEXT;\n" \
+  "UPDATE training SET uid = lower(hex(randomblob(16))) WHERE uid IS NULL;\n" \
+  "CREATE UNIQUE INDEX training_uid ON training(uid);\n"
+
 constexpr const char* kSchema =
     KALMIRA_PATIENTS_TABLE
     KALMIRA_TRAINING_COLUMNS("training", "patients")
-    "CREATE INDEX training_by_patient ON training(patient_id, start_datetime);\n";
+    "CREATE INDEX training_by_patient ON training(patient_id, start_datetime);\n"
+    KALMIRA_UID_STEP;
 
 constexpr const char* kOldColumns =
     "stored_at, start_datetime, work_time, pause_time, host_value1, host_value2, level_start, level_stop,"
@@ -110,13 +119,14 @@ const std::string kMigrations[] = {
         "DROP TABLE training; DROP TABLE patient;"
         "ALTER TABLE training_v2 RENAME TO training;"
         "CREATE INDEX training_by_patient ON training(patient_id, start_datetime);",
+    KALMIRA_UID_STEP,
 };
 
 constexpr const char* kSelectTrainings =
     "SELECT t.id, p.name, t.start_datetime, t.work_time, t.pause_time, t.host_value1, t.host_value2,"
     " t.level_start, t.level_stop, t.correct, t.incorrect, t.total, t.time_exp, t.pauses,"
     " t.sound_presentations, t.corrections, t.score, t.min_reaction, t.max_reaction, t.avg_reaction,"
-    " t.script, t.props, t.percent, t.usr_break, t.simulated"
+    " t.script, t.props, t.percent, t.usr_break, t.simulated, t.uid"
     " FROM training t JOIN patients p ON p.id = t.patient_id";
 
 // The folding of patient_name.h as an SQL function, for the migration.
@@ -403,9 +413,9 @@ std::int64_t History::Store(const TrainingRecord& r) {
                 "INSERT INTO training(patient_id, start_datetime, work_time, pause_time, host_value1, host_value2,"
                 " level_start, level_stop, correct, incorrect, total, time_exp, pauses, sound_presentations,"
                 " corrections, score, min_reaction, max_reaction, avg_reaction, script, props, percent, usr_break,"
-                " simulated)"
+                " simulated, uid)"
                 " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19,"
-                " ?20, ?21, ?22, ?23, ?24)");
+                " ?20, ?21, ?22, ?23, ?24, ?25) ON CONFLICT(uid) DO NOTHING");
     int i = 1;
     s.Bind(i++, std::int64_t{patientId});
     for (double v : {r.startDateTime, r.workTime, r.pauseTime}) s.Bind(i++, v);
@@ -418,10 +428,19 @@ std::int64_t History::Store(const TrainingRecord& r) {
     s.Bind(i++, r.percent);
     s.Bind(i++, std::int64_t{r.usrBreak});
     s.Bind(i++, std::int64_t{r.simulated ? 1 : 0});
-    if (int rc = s.PrepareResult() == SQLITE_OK ? s.Step() : s.PrepareResult(); rc == SQLITE_DONE)
-      id = sqlite3_last_insert_rowid(db_);
-    else
+    const std::string uid = r.uid.empty() ? NewTrainingUid() : r.uid;
+    s.BindText(i++, uid);
+    if (int rc = s.PrepareResult() == SQLITE_OK ? s.Step() : s.PrepareResult(); rc != SQLITE_DONE) {
       failed(rc);
+    } else if (sqlite3_changes(db_) == 1) {
+      id = sqlite3_last_insert_rowid(db_);
+    } else {
+      // Stored before (sent again after an outage or copied twice): that copy's id.
+      Statement same(db_, "SELECT id FROM training WHERE uid = ?1");
+      same.BindText(1, uid);
+      if (same.Step() == SQLITE_ROW) id = same.Int(0);
+      else failed(sqlite3_errcode(db_));
+    }
   }
   if (id != 0)
     if (int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK) failed(rc), id = 0;
@@ -453,6 +472,7 @@ void ReadTrainings(Statement& s, std::vector<TrainingRecord>& out) {
     t.percent = s.Real(c++);
     t.usrBreak = static_cast<std::uint8_t>(s.Int(c++));
     t.simulated = s.Int(c++) != 0;
+    t.uid = s.Bytes(c++);
     out.push_back(std::move(t));
   }
 }

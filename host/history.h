@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/history_store.h"
 #include "kalmira/host_abi.h"
 
 struct sqlite3;
@@ -33,6 +34,7 @@ struct TrainingRecord {
   double percent = 0;
   std::uint8_t usrBreak = 0;
   bool simulated = false;  // a simulated patient's training (kalmira-host --simulate)
+  std::string uid;         // made when the host received it; a store keeps one copy per uid
 
   // The exercise material named in the settings text ("" when it names none).
   std::string Material() const;
@@ -52,6 +54,8 @@ enum class HistoryFault {
   NotOurs,       // an SQLite database of some other program
   NewerSchema,   // written by a newer host
   WriteFailed,   // a training could not be stored
+  Unreachable,   // the history server does not answer
+  Refused,       // the history server answers but refuses (no rights, no such database)
 };
 
 enum class RenameOutcome {
@@ -63,10 +67,12 @@ enum class RenameOutcome {
   Failed,         // the history refused (Message says why)
 };
 
-class History {
+// The SQLite file of one workstation.
+class History : public HistoryStore {
  public:
   // 2: patients keyed by the folded name, trainings marked simulated or deleted.
-  static constexpr int kSchemaVersion = 2;
+  // 3: each training carries the uid made when it was received, one copy per uid.
+  static constexpr int kSchemaVersion = 3;
   static constexpr std::int32_t kApplicationId = 0x4B4C4D48;  // "KLMH"
 
   // $XDG_DATA_HOME/kalmira/history.sqlite, else ~/.local/share/kalmira/history.sqlite.
@@ -75,43 +81,43 @@ class History {
   // the default history.
   static std::string SimulatedPath();
 
-  enum class Mode { ReadWrite, ReadOnly };
   // ReadWrite creates the folder and the file when missing; ReadOnly never creates
   // anything (a missing file is CannotOpen). Waits up to busyMs for another writer.
   explicit History(std::string path, Mode mode = Mode::ReadWrite, int busyMs = 2000);
-  ~History();
+  ~History() override;
   History(const History&) = delete;
   History& operator=(const History&) = delete;
 
   const std::string& Path() const { return path_; }
-  bool Ok() const { return db_ != nullptr; }
-  HistoryFault Fault() const { return fault_; }
+  const std::string& Where() const override { return path_; }
+  bool Ok() const override { return db_ != nullptr; }
+  HistoryFault Fault() const override { return fault_; }
   // One sentence naming the file and what is wrong ("" when nothing is). While Ok() it may
   // still carry a notice about earlier results that could not be read back.
-  const std::string& Message() const { return message_; }
+  const std::string& Message() const override { return message_; }
 
   // Stores one training and commits; returns its id, or 0 (Fault/Message say why; what
   // was stored before is untouched).
-  std::int64_t Store(const TrainingRecord& record);
+  std::int64_t Store(const TrainingRecord& record) override;
   // Trainings in the order they were held (all patients when patient is empty; a name
   // matches in any case and spacing). Deleted trainings never, simulated ones on request.
-  std::vector<TrainingRecord> Trainings(const std::string& patient = {}, bool includeSimulated = false);
+  std::vector<TrainingRecord> Trainings(const std::string& patient = {}, bool includeSimulated = false) override;
   // Patients with stored trainings, the most recently trained first, as first written.
-  std::vector<std::string> Patients(bool includeSimulated = false);
+  std::vector<std::string> Patients(bool includeSimulated = false) override;
   // The stored spelling of a known patient's name ("" when unknown).
-  std::string PatientName(const std::string& patient);
+  std::string PatientName(const std::string& patient) override;
   // A stable number for the patient (the host passes it to the module), creating it when
   // new; 0 when the history is not usable or the name is blank.
-  std::int32_t PatientNumber(const std::string& patient);
+  std::int32_t PatientNumber(const std::string& patient) override;
 
   // Renames a patient; merging into another patient's name only when allowed.
-  RenameOutcome RenamePatient(const std::string& from, const std::string& to, bool mergeAllowed);
+  RenameOutcome RenamePatient(const std::string& from, const std::string& to, bool mergeAllowed) override;
   // A mistaken training is set aside (false when no such training is in the lists).
-  bool DeleteTraining(std::int64_t id);
+  bool DeleteTraining(std::int64_t id) override;
   // Brings a deleted training back (false when no training of that id was deleted).
-  bool UndeleteTraining(std::int64_t id);
+  bool UndeleteTraining(std::int64_t id) override;
   // The trainings set aside, in the order they were held.
-  std::vector<TrainingRecord> DeletedTrainings();
+  std::vector<TrainingRecord> DeletedTrainings() override;
 
  private:
   bool Fail(HistoryFault fault, const std::string& what);

@@ -15,11 +15,14 @@
 #include "host/cli.h"
 #include "host/gui_run.h"
 #include "host/history.h"
+#include "host/history_store.h"
+#include "host/host_config.h"
 #include "host/progress_plot.h"
 #include "host/report.h"
 #include "host/simulate.h"
 #ifndef _WIN32
 #include "host/export_xlsx.h"
+#include "host/history_pg.h"
 #include "host/report_pdf.h"
 #endif
 
@@ -27,9 +30,18 @@ using namespace kalmira::host;
 
 namespace {
 
-std::string HistoryPathOf(const Options& o) { return o.historyPath.empty() ? History::DefaultPath() : o.historyPath; }
+// --history, else the history host.conf names, else the default file.
+std::string HistoryPathOf(const Options& o) {
+  if (!o.historyPath.empty()) return o.historyPath;
+  static const HostConfig config = [] {
+    HostConfig c = ReadHostConfig();
+    if (!c.problem.empty()) std::cerr << "kalmira-host: " << c.problem << "\n";
+    return c;
+  }();
+  return config.history.empty() ? History::DefaultPath() : config.history;
+}
 
-int Report(const History& h) {
+int Report(const HistoryStore& h) {
   std::cerr << "kalmira-host: " << h.Message() << "\n";
   return h.Fault() == HistoryFault::CannotOpen ? kExitNoHistoryFile : kExitFailed;
 }
@@ -37,7 +49,8 @@ int Report(const History& h) {
 // The trainings history and progress show; with --include-simulated and no --history, the
 // simulated history beside the default one is read too.
 bool Gather(const Options& o, std::vector<TrainingRecord>& out, std::string& knownAs, int& status) {
-  History h(HistoryPathOf(o), History::Mode::ReadOnly);
+  std::unique_ptr<HistoryStore> store = OpenHistory(HistoryPathOf(o), HistoryStore::Mode::ReadOnly);
+  HistoryStore& h = *store;
   if (!h.Ok()) return status = Report(h), false;
   if (!h.Message().empty()) std::cerr << "kalmira-host: " << h.Message() << "\n";
   out = h.Trainings(o.patient, o.includeSimulated);
@@ -54,24 +67,61 @@ bool Gather(const Options& o, std::vector<TrainingRecord>& out, std::string& kno
 }
 
 int Undelete(const Options& o) {
-  History h(HistoryPathOf(o));
+  std::unique_ptr<HistoryStore> store = OpenHistory(HistoryPathOf(o));
+  HistoryStore& h = *store;
   if (!h.Ok()) return Report(h);
   if (!h.UndeleteTraining(o.undeleteId)) {
     if (h.Fault() == HistoryFault::WriteFailed) return Report(h);
-    std::cerr << "kalmira-host: w historii " << h.Path() << " nie ma usuniętego treningu nr " << o.undeleteId << ".\n";
+    std::cerr << "kalmira-host: w historii " << h.Where() << " nie ma usuniętego treningu nr " << o.undeleteId << ".\n";
     return kExitNotFound;
   }
   std::cout << "Przywrócono trening nr " << o.undeleteId << ".\n";
   return kExitOk;
 }
 
+// A workstation's SQLite history into a server, as often as wanted: each training keeps its
+// uid, so one copied before is not copied again.
+int CopyTo(const Options& o) {
+#ifdef _WIN32
+  std::cerr << "kalmira-host: kopiowanie na serwer działa tylko w wersji dla Linuksa.\n";
+  return kExitFailed;
+#else
+  const std::string from = HistoryPathOf(o);
+  if (IsServerAddress(from)) {
+    std::cerr << "kalmira-host: --copy-to kopiuje plik historii; wskaż go przez --history PLIK.\n";
+    return kExitUsage;
+  }
+  History source(from, History::Mode::ReadOnly);
+  if (!source.Ok()) return Report(source);
+  PgHistory target(o.copyTo);
+  if (!target.Ok()) return Report(target);
+  std::vector<TrainingRecord> all = source.Trainings({}, true);
+  const std::size_t setAside = source.DeletedTrainings().size();
+  std::size_t copied = 0;
+  for (const TrainingRecord& t : all) {
+    if (target.Store(t) <= 0) {
+      std::cerr << "kalmira-host: " << target.Message() << " Skopiowano " << copied << " z " << all.size()
+                << " treningów; ponowienie dokończy resztę bez podwójnych wpisów.\n";
+      return kExitFailed;
+    }
+    ++copied;
+  }
+  std::cout << "Skopiowano " << copied << " treningów z " << from << " do " << target.Where() << ".";
+  if (setAside) std::cout << " Usuniętych (" << setAside << ") nie kopiowano.";
+  std::cout << "\n";
+  return kExitOk;
+#endif
+}
+
 int ShowHistory(const Options& o) {
   if (o.undeleteId) return Undelete(o);
+  if (!o.copyTo.empty()) return CopyTo(o);
   std::vector<TrainingRecord> trainings;
   std::string knownAs;
   int status = kExitOk;
   if (o.listDeleted) {
-    History h(HistoryPathOf(o), History::Mode::ReadOnly);
+    std::unique_ptr<HistoryStore> store = OpenHistory(HistoryPathOf(o), HistoryStore::Mode::ReadOnly);
+    HistoryStore& h = *store;
     if (!h.Ok()) return Report(h);
     trainings = h.DeletedTrainings();
     if (trainings.empty()) std::cout << "Brak usuniętych treningów.\n";

@@ -179,6 +179,16 @@ THostWindow::THostWindow(TComponent* owner) : TForm(owner) {
   delete_ = Button(this, "BDelete", "Usuń wybrany trening...", [this] {
     if (OnDelete && list_->SelectedId()) OnDelete(list_->SelectedId(), list_->SelectedLine());
   });
+  waiting_ = Label(this, "LWaiting", "", true);
+  waiting_->SetAlignment(taRightJustify);
+  waiting_->Font().SetColor(clMaroon);
+  waiting_->Font().SetBold(true);
+  report_ = Button(this, "BReport", "Karta pacjenta (PDF)", [this] {
+    if (OnReport) OnReport();
+  });
+  spreadsheet_ = Button(this, "BSpreadsheet", "Arkusz (.xlsx)", [this] {
+    if (OnSpreadsheet) OnSpreadsheet();
+  });
   list_ = Make<TTrainingList>(this, "Trainings");
   list_->SetTrainings({});
   progress_->SetData({}, "");
@@ -249,6 +259,10 @@ void THostWindow::Layout() {
   y += 36;
   trainingsLabel_->SetBounds(m, y + 4, trainingsLabel_->Width(), trainingsLabel_->Height());
   delete_->SetBounds(right - 170, y, 170, 22);
+  spreadsheet_->SetBounds(right - 170 - 8 - 120, y, 120, 22);
+  report_->SetBounds(spreadsheet_->Left() - 8 - 150, y, 150, 22);
+  const int waitingLeft = trainingsLabel_->Left() + trainingsLabel_->Width() + 12;
+  waiting_->SetBounds(waitingLeft, y + 4, std::max(0, report_->Left() - 12 - waitingLeft), 16);
   y += 26;
   list_->SetBounds(m, y, right - m, std::max(3 * kLineHeight + 8, h - m - y));
 }
@@ -283,9 +297,13 @@ void THostWindow::ShowTrainings(const std::string& patient, const std::vector<Tr
   list_->SetTrainings(trainings);
   progress_->SetData(ProgressFigures(trainings), patient.empty() ? "" : ProgressTitle(patient));
   delete_->SetEnabled(!trainings.empty());
+  report_->SetEnabled(!trainings.empty());
+  spreadsheet_->SetEnabled(!trainings.empty());
 }
 
 void THostWindow::SetStatus(const std::string& utf8) { status_->SetCaption(Cp(utf8)); }
+
+void THostWindow::SetWaiting(const std::string& utf8) { waiting_->SetCaption(Cp(utf8)); }
 
 void THostWindow::SetStartEnabled(bool enabled) { start_->SetEnabled(enabled); }
 

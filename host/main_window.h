@@ -60,6 +60,8 @@ class THostWindow : public TForm {
   void SetPatient(const std::string& utf8);
   void ShowTrainings(const std::string& patient, const std::vector<TrainingRecord>& trainings);
   void SetStatus(const std::string& utf8);
+  // How many trainings wait to be sent to the history server ("" when none).
+  void SetWaiting(const std::string& utf8);
   void SetStartEnabled(bool enabled);
   // The summary of the last training (empty: none shown).
   void ShowSummary(const std::vector<std::string>& lines);
@@ -78,6 +80,8 @@ class THostWindow : public TForm {
   std::function<void(const std::string& newName)> OnRename;
   // The delete button, with the picked training.
   std::function<void(std::int64_t id, const std::string& line)> OnDelete;
+  // The patient file as a PDF and the patient's trainings as a spreadsheet.
+  std::function<void()> OnReport, OnSpreadsheet;
 
   TEdit* PatientEdit() const { return patient_; }
   TComboBox* EarlierPatients() const { return earlier_; }
@@ -103,9 +107,9 @@ class THostWindow : public TForm {
   TLabel *identity_, *patientLabel_, *earlierLabel_, *newNameLabel_;
   TEdit *patient_, *newName_;
   TComboBox* earlier_;
-  TButton *rename_, *start_, *applyProposal_, *delete_;
+  TButton *rename_, *start_, *applyProposal_, *delete_, *report_, *spreadsheet_;
   TPanel* settings_;
-  TLabel *noPanel_, *status_, *proposal_, *note_, *sound_, *progressLabel_, *trainingsLabel_, *keysTitle_;
+  TLabel *noPanel_, *status_, *proposal_, *note_, *sound_, *progressLabel_, *trainingsLabel_, *keysTitle_, *waiting_;
   std::vector<TLabel*> summary_, keys_;
   TTrainingList* list_;
   TProgressView* progress_;

@@ -16,7 +16,7 @@ void KALMIRA_CDECL OnTrainingResults(TRN_RESULTS* results) {
 }
 }  // namespace
 
-ResultsKeeper::ResultsKeeper(History* history) : history_(history), previous_(g_keeper) { g_keeper = this; }
+ResultsKeeper::ResultsKeeper(HistoryStore* history) : history_(history), previous_(g_keeper) { g_keeper = this; }
 
 ResultsKeeper::~ResultsKeeper() {
   if (g_keeper == this) g_keeper = previous_;
@@ -28,9 +28,13 @@ void ResultsKeeper::Receive(const TRN_RESULTS& results) {
   // The record's texts live only during this call: copy first.
   TrainingRecord t = CopyResults(results, patient_);
   t.simulated = simulated_;
+  // Made now, so that a copy sent again later is known for the same training.
+  t.uid = NewTrainingUid();
   if (history_ && history_->Ok()) {
     t.id = history_->Store(t);
     if (t.id == 0) problem_ = history_->Message();
+    else if (std::string notice = history_->TakeNotice(); !notice.empty())
+      problem_ = notice + " Trening zapisano na tym komputerze; zostanie wysłany, gdy serwer odpowie.";
   } else if (!history_) {
     problem_ = "Historia wyników nie jest otwarta; ten trening nie został zapisany.";
   }

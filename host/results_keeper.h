@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/history.h"
+#include "host/history_store.h"
 #include "kalmira/host_abi.h"
 
 namespace kalmira::host {
@@ -14,7 +15,7 @@ namespace kalmira::host {
 class ResultsKeeper {
  public:
   // `history` may be unusable (its fault was reported); it must outlive the keeper.
-  explicit ResultsKeeper(History* history);
+  explicit ResultsKeeper(HistoryStore* history);
   ~ResultsKeeper();
   ResultsKeeper(const ResultsKeeper&) = delete;
   ResultsKeeper& operator=(const ResultsKeeper&) = delete;
@@ -28,7 +29,7 @@ class ResultsKeeper {
   void SetSimulated(bool simulated) { simulated_ = simulated; }
 
   // The trainings received since the keeper was made, in order, with their row ids
-  // (0 for those the history could not take).
+  // (0 for those the history could not take, negative for those waiting in a spool).
   const std::vector<TrainingRecord>& Received() const { return received_; }
   // Trainings not stored (the history was unusable or refused them).
   std::vector<TrainingRecord> Unsaved() const;
@@ -42,7 +43,7 @@ class ResultsKeeper {
   void Receive(const TRN_RESULTS& results);
 
  private:
-  History* history_;
+  HistoryStore* history_;
   std::string patient_;
   bool simulated_ = false;
   std::vector<TrainingRecord> received_;

@@ -10,6 +10,7 @@
 #include "forms/dialogs.h"
 #include "forms/std_ctrls.h"
 #include "host/history.h"
+#include "host/history_store.h"
 #include "host/module_session.h"
 #include "host/output_file.h"
 #include "host/report.h"
@@ -105,8 +106,10 @@ int RunSimulation(const Options& options, const std::string& historyPath) {
 
   int status = 0;
   {
-    History history(historyPath);
+    std::unique_ptr<HistoryStore> store = OpenHistory(historyPath);
+    HistoryStore& history = *store;
     if (!history.Ok()) std::cerr << "kalmira-host: " << history.Message() << " Trening odbędzie się bez zapisu.\n";
+    else if (std::string notice = history.TakeNotice(); !notice.empty()) std::cerr << "kalmira-host: " << notice << "\n";
     else if (!history.Message().empty()) std::cerr << "kalmira-host: " << history.Message() << "\n";
     ResultsKeeper keeper(&history);
     keeper.SetPatient(options.patient);
@@ -183,9 +186,11 @@ int RunSimulation(const Options& options, const std::string& historyPath) {
     } else {
       const TrainingRecord& t = keeper.Received().back();
       std::cout << TrainingJson(t) << std::endl;
-      if (t.id) trace.Line("stored " + std::to_string(t.id));
+      if (t.id > 0) trace.Line("stored " + std::to_string(t.id));
+      if (t.id < 0) trace.Line("spooled " + std::to_string(-t.id));
       if (std::string p = keeper.TakeProblem(); !p.empty()) std::cerr << "kalmira-host: " << p << "\n";
       if (t.id == 0) status = status ? status : kExitNotStored;
+      if (std::string w = WaitingText(history.Waiting()); !w.empty()) std::cerr << "kalmira-host: " << w << ".\n";
     }
     if (!options.snapshotsDir.empty())
       std::cerr << "kalmira-host: " << backend->Snapshots() << " obrazów ekranu w " << options.snapshotsDir << "\n";

@@ -1,8 +1,8 @@
 // The results history of the Windows build, which has no SQLite: every training is
-// appended at once, as one JSON line, to a text file (kalmira-history.jsonl beside the
-// program unless --history names another), so nothing received is lost. The lines
-// already there are read back when the file is opened; one that cannot be read is
-// skipped (and reported once) but stays in the file as it was.
+// appended at once, as one JSON line, to a text file (kalmira-history.jsonl in the
+// user's application data unless --history names another), so nothing received is
+// lost. The lines already there are read back when the file is opened; one that cannot
+// be read is skipped (and reported once) but stays in the file as it was.
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -16,6 +16,11 @@
 #include "platform/exe_folder.h"
 #include "platform/files.h"
 
+// Last: its macros must not reach our headers.
+#include <shlobj.h>
+#include <windows.h>
+#undef DeleteFile  // ours, from platform/files.h
+
 // This build's own stand-in for the database handle the header names.
 struct sqlite3 {
   std::vector<kalmira::host::TrainingRecord> stored;
@@ -25,14 +30,51 @@ struct sqlite3 {
 
 namespace kalmira::host {
 
-std::string History::DefaultPath() { return NativePath(ExeFolder() + "\\kalmira-history.jsonl"); }
-std::string History::SimulatedPath() { return NativePath(ExeFolder() + "\\kalmira-simulated.jsonl"); }
+namespace {
+
+// The user's application data folder (%APPDATA%\Kalmira): the program's own folder under
+// Program Files is no place for results a standard user writes, nor would an uninstall
+// leave them alone there. Empty when the system names none.
+std::string DataFolder() {
+  wchar_t buf[MAX_PATH];
+  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, buf))) return {};
+  const int n = WideCharToMultiByte(CP_UTF8, 0, buf, -1, nullptr, 0, nullptr, nullptr);
+  if (n <= 1) return {};
+  std::string utf8(static_cast<std::size_t>(n - 1), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, buf, -1, utf8.data(), n, nullptr, nullptr);
+  return utf8 + "\\Kalmira";
+}
+
+// A history file in the data folder; a file of that name beside the program (where the
+// previous release kept it) stays in use while the data folder has none, so no earlier
+// training goes missing.
+std::string HistoryFile(const char* name) {
+  const std::string beside = NativePath(ExeFolder() + "\\" + name);
+  const std::string folder = DataFolder();
+  if (folder.empty()) return beside;
+  const std::string path = folder + "\\" + name;
+  if (!FileExists(ModulePath(path)) && FileExists(ModulePath(beside))) return beside;
+  return path;
+}
+
+}  // namespace
+
+std::string History::DefaultPath() { return HistoryFile("kalmira-history.jsonl"); }
+std::string History::SimulatedPath() { return HistoryFile("kalmira-simulated.jsonl"); }
 
 History::History(std::string path, Mode mode, int) : path_(std::move(path)), mode_(mode) {
   const AnsiString file = ModulePath(path_);
   if (mode == Mode::ReadOnly && !FileExists(file)) {
     Fail(HistoryFault::CannotOpen, "Historia wyników " + path_ + ": plik nie istnieje (nie zapisano w nim jeszcze żadnego treningu).");
     return;
+  }
+  if (mode == Mode::ReadWrite) {
+    // Its folder (the data folder's Kalmira, on first use) made when missing.
+    const std::size_t slash = path_.find_last_of("\\/");
+    if (slash != std::string::npos && slash > 0) {
+      const AnsiString parent = ModulePath(path_.substr(0, slash));
+      if (!DirectoryExists(parent)) CreateDir(parent);
+    }
   }
   // Opened for appending once now, so a file that cannot be written is reported at start.
   if (mode == Mode::ReadWrite && !AppendToFile(file, "")) {

@@ -390,6 +390,45 @@ TEST_F(DriverTest, AModalDialogInsideAModalFormReturnsItsModalResult) {
   delete outer;
 }
 
+// The backend keeps a modal form's window above the form it blocks.
+TEST_F(DriverTest, AModalFormsOwnerIsTheFormItBlocks) {
+  TForm main(&d.App());
+  main.Show();
+  TForm outer(&d.App());
+  TForm neverShown(&d.App());
+  TForm* outerOwner = nullptr;
+  TForm* boxOwner = nullptr;
+  TForm* box = nullptr;
+  d.OnModal = [&](TForm& f) {
+    outerOwner = f.ModalOwner();
+    d.AnswerMessageBox = [&](const MessageBoxRecord&) {
+      box = d.App().TopModal();
+      boxOwner = box->ModalOwner();
+      return mrOk;
+    };
+    d.Then([&] {
+      Application->MessageBox("Wartość poza zakresem: 70."_cp, "Kalmira", MB_OK);
+      outer.SetModalResult(mrOk);
+    });
+  };
+  EXPECT_EQ(outer.ShowModal(), mrOk);
+  EXPECT_EQ(outerOwner, &main);  // the last form shown, not the last one made
+  EXPECT_NE(box, nullptr);
+  EXPECT_EQ(boxOwner, &outer);  // the modal form below it
+  // A modal form shown again remembers its new owner, not a form that has gone.
+  {
+    TForm gone(&d.App());
+    gone.Show();
+    d.OnModal = [&](TForm& f) {
+      outerOwner = f.ModalOwner();
+      f.SetModalResult(mrOk);
+    };
+    outer.ShowModal();
+    EXPECT_EQ(outerOwner, &gone);
+  }
+  EXPECT_EQ(outer.ModalOwner(), nullptr);
+}
+
 TEST_F(DriverTest, CloseRunsOnCloseAndAModalFormCanRefuseToClose) {
   auto* f = new TForm(&d.App());
   int closes = 0;

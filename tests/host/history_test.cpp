@@ -46,6 +46,7 @@ TEST(History, KeepsEveryFieldAndTheTextsOfTheRecord) {
   r.Score = -55.5555f;
   r.WorkTime = 1234.5 * kOneSecond;
   std::int64_t id = 0;
+  std::string uid;
   {
     History h(file);
     ASSERT_TRUE(h.Ok()) << h.Message();
@@ -54,6 +55,8 @@ TEST(History, KeepsEveryFieldAndTheTextsOfTheRecord) {
     ResultsKeeper::Callback()(&r);
     ASSERT_EQ(keeper.Received().size(), 1u);
     id = keeper.Received()[0].id;
+    uid = keeper.Received()[0].uid;
+    EXPECT_EQ(uid.size(), 32u);
     EXPECT_NE(id, 0);
     EXPECT_EQ(keeper.TakeProblem(), "");
   }
@@ -66,6 +69,7 @@ TEST(History, KeepsEveryFieldAndTheTextsOfTheRecord) {
   ASSERT_EQ(all.size(), 1u);
   TrainingRecord expected = CopyResults(Results(5, 8, 10, 2, 4, nullptr), "Zofia Ł.");
   expected.id = id;
+  expected.uid = uid;
   expected.props = "KalmiraEPoziom=3; KalmiraLNazwa=\xB9; KalmiraRBPrzymiotnikiRzeczowniki=1; ";
   expected.script = "skrypt";
   expected.usrBreak = 1;

@@ -82,7 +82,8 @@ inline bool KillAWriterInsideItsTransaction(const std::string& file) {
         "INSERT INTO patients(folded, name) VALUES ('killed', 'Killed');"
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400)"
         " INSERT INTO training SELECT NULL, (SELECT id FROM patients WHERE name = 'Killed'), '', 1, 1, 1, 1, 1,"
-        " 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, zeroblob(3000), zeroblob(3000), 1, 0, 0, NULL FROM n;";
+        " 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, zeroblob(3000), zeroblob(3000), 1, 0, 0, NULL,"
+        " lower(hex(randomblob(16))) FROM n;";
     if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) _exit(3);
     kill(getpid(), SIGKILL);
     _exit(4);
