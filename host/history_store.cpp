@@ -1,11 +1,13 @@
-#include "host/history_store.h"
-
+// rand_s is declared only when _CRT_RAND_S comes before the C library's first header,
+// which any C++ header may pull in: so this goes first.
 #ifdef _WIN32
 #define _CRT_RAND_S
 #include <stdlib.h>
 #else
 #include <sys/random.h>
 #endif
+
+#include "host/history_store.h"
 
 #include <cstdio>
 
