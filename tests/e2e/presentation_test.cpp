@@ -127,6 +127,41 @@ TEST_F(PresentationTest, SpaceReplaysUpToTheLimit) {
   EXPECT_EQ(Reports()[0].record.SoundPresentations, 2);
 }
 
+// A level's pictures come round pass after pass: each is decoded once while the level
+// lasts. Going down a level drops them, so the window keeps no other level's pictures.
+TEST_F(PresentationTest, EachPictureIsDecodedOncePerLevel) {
+  MakeForm();
+  TrainingSettings s;
+  s.level = 2;
+  s.lower = 40;  // one of the two right keeps the level
+  Configure(s);
+  struct Shown {
+    int level, decodes, kept;
+  };
+  std::vector<Shown> shown;
+  Train([&]() -> TestScript {
+    // Three passes of level 2 with one right answer each, a fourth with none, then level 1.
+    for (int task = 0; task < 9; ++task) {
+      co_await InState(tsAnswer, 60);
+      shown.push_back({form->Settings().Poziom + 1, form->Picture1->Decodes(), form->PictureCache->Count()});
+      co_await Press(task < 6 && task % 2 == 0 ? 'D' : 'Z');
+      co_await InState(tsBetween, 60);
+    }
+    co_await Press(VK_ESCAPE);
+    co_await Press(VK_ESCAPE);
+  });
+  ASSERT_EQ(shown.size(), 9u);
+  for (int task = 0; task < 8; ++task) {
+    SCOPED_TRACE(task);
+    EXPECT_EQ(shown[task].level, 2);
+    EXPECT_EQ(shown[task].decodes, task == 0 ? 1 : 2);
+  }
+  EXPECT_EQ(shown[8].level, 1);
+  EXPECT_EQ(shown[8].decodes, 3);
+  EXPECT_EQ(shown[8].kept, 0) << "level 2's pictures are dropped";
+  EXPECT_EQ(form->PictureCache->Count(), 0) << "nothing is kept after the training";
+}
+
 // The loudspeaker replays too, with the mouse in use.
 TEST_F(PresentationTest, LoudspeakerClickReplays) {
   MakeForm();
