@@ -1,13 +1,12 @@
-// rand_s is declared only when _CRT_RAND_S comes before the C library's first header,
-// which any C++ header may pull in: so this goes first.
 #ifdef _WIN32
-#define _CRT_RAND_S
+#define _CRT_RAND_S  // rand_s: the system's random source, declared only when asked for first
 #include <stdlib.h>
-#else
+#endif
+#include "host/history_store.h"
+
+#ifndef _WIN32
 #include <sys/random.h>
 #endif
-
-#include "host/history_store.h"
 
 #include <cstdio>
 
