@@ -243,7 +243,12 @@ std::string TrainingJson(const TrainingRecord& t) {
   JsonString(o, cp1250::ToUtf8(t.props));
   o << ",\"Percent\":" << JsonNumber(t.percent) << ",\"UsrBreak\":" << int{t.usrBreak} << ",\"material\":";
   JsonString(o, t.Material());
-  o << ",\"simulated\":" << (t.simulated ? "true" : "false") << "}";
+  o << ",\"simulated\":" << (t.simulated ? "true" : "false");
+  if (!t.uid.empty()) {
+    o << ",\"uid\":";
+    JsonString(o, t.uid);
+  }
+  o << "}";
   return o.str();
 }
 
