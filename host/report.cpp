@@ -224,7 +224,7 @@ std::string HistoryCsv(const std::vector<TrainingRecord>& trainings) {
   return out;
 }
 
-std::string TrainingJson(const TrainingRecord& t) {
+std::string TrainingJson(const TrainingRecord& t, bool withUid) {
   std::ostringstream o;
   o << "{\"id\":" << t.id << ",\"patient\":";
   JsonString(o, t.patient);
@@ -244,7 +244,7 @@ std::string TrainingJson(const TrainingRecord& t) {
   o << ",\"Percent\":" << JsonNumber(t.percent) << ",\"UsrBreak\":" << int{t.usrBreak} << ",\"material\":";
   JsonString(o, t.Material());
   o << ",\"simulated\":" << (t.simulated ? "true" : "false");
-  if (!t.uid.empty()) {
+  if (withUid && !t.uid.empty()) {
     o << ",\"uid\":";
     JsonString(o, t.uid);
   }

@@ -137,7 +137,7 @@ std::int64_t History::Store(const TrainingRecord& record) {
       if (s.uid == record.uid) return s.id;
   TrainingRecord t = record;
   t.id = static_cast<std::int64_t>(db_->stored.size()) + 1;
-  if (!AppendToFile(ModulePath(path_), TrainingJson(t) + "\r\n")) {
+  if (!AppendToFile(ModulePath(path_), TrainingJson(t, true) + "\r\n")) {
     Fail(HistoryFault::WriteFailed, "Historia wyników " + path_ + ": nie udało się zapisać treningu.");
     return 0;
   }

@@ -121,7 +121,7 @@ TEST(Report, JsonLineReadsBackIntoTheSameTraining) {
   t.simulated = true;
   t.uid = "0f1e2d3c4b5a69788796a5b4c3d2e1f0";
   std::string why;
-  std::optional<TrainingRecord> back = ParseTrainingJson(TrainingJson(t), why);
+  std::optional<TrainingRecord> back = ParseTrainingJson(TrainingJson(t, true), why);
   ASSERT_TRUE(back) << why;
   t.id = 0;
   EXPECT_EQ(*back, t);

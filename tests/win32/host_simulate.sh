@@ -42,7 +42,7 @@ csv=$("$runner" "$host" history --csv --patient "ZOFIA ŁĘCKA" --history "$prev
 [ "$(grep -c '^[0-9]' <<<"$csv")" -eq 2 ] || { echo "patient found by folded name: $csv"; exit 1; }
 out=$("$runner" "$host" --headless --simulate 1 --patient "Jan Nowak" --history "$previous")
 line=$(grep '^{' <<<"$out" | tail -n 1)
-grep -q '"id":4,' <<<"$line" && grep -Eq '"uid":"[0-9a-f]{32}"' <<<"$line" ||
-  { echo "new training after the previous release's: $line"; exit 1; }
-[ "$(wc -l <"$work/previous.jsonl")" -eq 4 ] || { echo "previous history: $(cat "$work/previous.jsonl")"; exit 1; }
+grep -q '"id":4,' <<<"$line" || { echo "new training after the previous release's: $line"; exit 1; }
+[ "$(wc -l <"$work/previous.jsonl")" -eq 4 ] && tail -n 1 "$work/previous.jsonl" | grep -Eq '"uid":"[0-9a-f]{32}"' ||
+  { echo "previous history: $(cat "$work/previous.jsonl")"; exit 1; }
 echo "1 training of $total tasks, printed and kept; read back by the next run; the previous release's history read"
