@@ -334,42 +334,40 @@ std::string PgHistory::PatientName(const std::string& patient) {
 
 std::int64_t PgHistory::Store(const TrainingRecord& r) {
   if (!conn_ || mode_ != Mode::ReadWrite) return 0;
-  Query begin;
-  if (!begin.Run(conn_, "BEGIN")) return FailQuery(begin, "zapisu treningu"), 0;
-  const std::int32_t patientId = PatientNumber(r.patient);
-  if (patientId == 0) {
-    if (conn_) Exec("ROLLBACK");
-    if (fault_ == HistoryFault::None) fault_ = HistoryFault::WriteFailed, message_ = "Historia wyników na serwerze " + where_ + ": pacjent bez nazwy.";
+  const std::string folded = FoldPatientName(r.patient);
+  if (folded.empty()) {
+    fault_ = HistoryFault::WriteFailed;
+    message_ = "Historia wyników na serwerze " + where_ + ": trening bez nazwy pacjenta nie został zapisany.";
     return 0;
   }
   const std::string uid = r.uid.empty() ? NewTrainingUid() : r.uid;
   Query ins;
-  ins.Int(patientId).Double(r.startDateTime).Double(r.workTime).Double(r.pauseTime);
+  ins.Text(folded).Text(TidyPatientName(r.patient));
+  ins.Double(r.startDateTime).Double(r.workTime).Double(r.pauseTime);
   for (std::int32_t v : {r.hostValue1, r.hostValue2, r.levelStart, r.levelStop, r.correct, r.incorrect, r.total,
                          r.timeExp, r.pauses, r.soundPresentations, r.corrections})
     ins.Int(v);
   for (float v : {r.score, r.minReaction, r.maxReaction, r.avgReaction}) ins.Double(v);
   ins.Bytes(r.script).Bytes(r.props).Double(r.percent).Int(r.usrBreak).Int(r.simulated ? 1 : 0).Text(uid);
-  // A copy sent again (after an outage, or by a second --copy-to) keeps the first one.
+  // One statement, one round trip and one commit: the patient's row (made by whichever host
+  // meets the name first, kept as it is by the others) and the training. A copy sent again
+  // (after an outage, or by a second --copy-to) keeps the first one.
   if (!ins.Run(conn_,
-               "INSERT INTO training(patient_id, start_datetime, work_time, pause_time, host_value1, host_value2,"
+               "WITH p AS (INSERT INTO patients(folded, name) VALUES ($1, $2)"
+               " ON CONFLICT (folded) DO UPDATE SET name = patients.name RETURNING id)"
+               " INSERT INTO training(patient_id, start_datetime, work_time, pause_time, host_value1, host_value2,"
                " level_start, level_stop, correct, incorrect, total, time_exp, pauses, sound_presentations,"
                " corrections, score, min_reaction, max_reaction, avg_reaction, script, props, percent, usr_break,"
                " simulated, uid)"
-               " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, $17, $18, $19,"
-               " $20, $21, $22, $23, $24, $25) ON CONFLICT (uid) DO NOTHING RETURNING id"))
+               " SELECT p.id, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, $17, $18, $19, $20,"
+               " $21, $22, $23, $24, $25, $26 FROM p ON CONFLICT (uid) DO NOTHING RETURNING id"))
     return FailQuery(ins, "zapisu treningu"), 0;
-  std::int64_t id = ins.Rows() ? ins.Long(0, 0) : 0;
-  if (id == 0) {
-    Query same;
-    same.Text(uid);
-    if (!same.Run(conn_, "SELECT id FROM training WHERE uid = $1") || same.Rows() == 0)
-      return FailQuery(same, "zapisu treningu"), 0;
-    id = same.Long(0, 0);
-  }
-  Query commit;
-  if (!commit.Run(conn_, "COMMIT")) return FailQuery(commit, "zapisu treningu"), 0;
-  return id;
+  if (ins.Rows() == 1) return ins.Long(0, 0);
+  Query same;
+  same.Text(uid);
+  if (!same.Run(conn_, "SELECT id FROM training WHERE uid = $1") || same.Rows() == 0)
+    return FailQuery(same, "zapisu treningu"), 0;
+  return same.Long(0, 0);
 }
 
 std::vector<TrainingRecord> PgHistory::Select(const std::string& where, const std::string& param) {

@@ -1,9 +1,10 @@
+#ifdef _WIN32
+#define _CRT_RAND_S  // rand_s: the system's random source, declared only when asked for first
+#include <stdlib.h>
+#endif
 #include "host/history_store.h"
 
-#ifdef _WIN32
-#define _CRT_RAND_S
-#include <stdlib.h>
-#else
+#ifndef _WIN32
 #include <sys/random.h>
 #endif
 

@@ -48,10 +48,13 @@ Outcome RunHost(const std::string& host, const std::vector<std::string>& args,
     argv.push_back(nullptr);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
-    // In the sanitizer build the leak check stays on, but without following calls for
-    // dynamic thread-local blocks: its tracer crashed on them in a child of this process.
+    // In the sanitizer build the host runs without the leak check at its exit: the check's
+    // stop-the-world tracer itself crashes there in about one run of ten with some seeds
+    // (--seed 1025), failing a run that leaked nothing. The host's whole training is
+    // checked for leaks in this process instead (simulate_leaks_test.cpp), at a moment of
+    // the test's choosing, where the tracer works. Memory errors still end the host.
     const char* a = std::getenv("ASAN_OPTIONS");
-    setenv("ASAN_OPTIONS", (a && *a ? std::string(a) + ":" : std::string()).append("intercept_tls_get_addr=0").c_str(), 1);
+    setenv("ASAN_OPTIONS", (a && *a ? std::string(a) + ":" : std::string()).append("detect_leaks=0").c_str(), 1);
     execv(host.c_str(), argv.data());
     _exit(127);
   }

@@ -62,13 +62,12 @@ start)
   as_pg "$bin/initdb" -D "$dir/data" -U postgres -E UTF8 --no-locale --auth-local=trust \
     --auth-host=scram-sha-256 >"$dir/initdb.log" 2>&1 || { cat "$dir/initdb.log" >&2; exit 1; }
   # A test server: no waiting on the disk (a killed server keeps what the kernel has), room
-  # for eight hosts and a few tests at once.
-  cat >>"$dir/data/postgresql.conf" <<EOF
-fsync = off
-full_page_writes = off
-shared_buffers = 16MB
-max_connections = 60
-EOF
+  # for eight hosts and a few tests at once. KALMIRA_PG_DURABLE=1 keeps the disk waits, for
+  # benchmarks that should see what a real server costs.
+  if [ "${KALMIRA_PG_DURABLE:-0}" != 1 ]; then
+    printf 'fsync = off\nfull_page_writes = off\n' >>"$dir/data/postgresql.conf"
+  fi
+  printf 'shared_buffers = 16MB\nmax_connections = 60\n' >>"$dir/data/postgresql.conf"
   port=""
   for _ in $(seq 1 20); do
     try=$((20000 + RANDOM % 30000))

@@ -13,6 +13,7 @@
 #include "c_check.h"
 #include "c_module.h"
 #include "c_process.h"
+#include "c_xserver.h"
 
 /* Unloading after the loss leaves SDL's state of the dead display behind on purpose. */
 const char* __asan_default_options(void);
@@ -43,49 +44,6 @@ static int Host(const char* library, int fromParent) {
   return 0;
 }
 
-/* The server's own files, which it leaves behind when killed outright. */
-static void RemoveServerFiles(const char* display) {
-  char path[64];
-  snprintf(path, sizeof path, "/tmp/.X%s-lock", display + 1);
-  unlink(path);
-  snprintf(path, sizeof path, "/tmp/.X11-unix/X%s", display + 1);
-  unlink(path);
-}
-
-/* An X server on a free display number of a high random range (the lock file says which
- * are taken; a number taken meanwhile makes the server give up, and the next is tried);
- * its pid, 0 when none started. The server reports the number once it accepts clients. */
-static pid_t StartXvfb(char* display, size_t size) {
-  int tries;
-  srand((unsigned)getpid() ^ (unsigned)NowMs());
-  for (tries = 0; tries < 20; ++tries) {
-    int fds[2], number = 1000 + rand() % 29000;
-    char fd[16], buf[16], lock[64];
-    ssize_t n;
-    pid_t pid;
-    snprintf(lock, sizeof lock, "/tmp/.X%d-lock", number);
-    if (access(lock, F_OK) == 0 || pipe(fds) != 0) continue;
-    snprintf(display, size, ":%d", number);
-    pid = fork();
-    if (pid == 0) {
-      close(fds[0]);
-      if (!freopen("/dev/null", "w", stderr)) _exit(126);
-      snprintf(fd, sizeof fd, "%d", fds[1]);
-      execlp("Xvfb", "Xvfb", display, "-displayfd", fd, "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-             (char*)NULL);
-      _exit(127);
-    }
-    close(fds[1]);
-    /* Up to the newline: the server ends when it cannot write all of it. */
-    memset(buf, 0, sizeof buf);
-    for (n = 0; pid > 0 && n < (ssize_t)sizeof buf - 1 && read(fds[0], buf + n, 1) == 1 && buf[n] != '\n';) ++n;
-    close(fds[0]);
-    if (n > 0 && buf[n] == '\n') return pid;
-    if (pid > 0) kill(pid, SIGKILL), waitpid(pid, NULL, 0);
-  }
-  return 0;
-}
-
 int main(int argc, char** argv) {
   /* Milliseconds into the training; -1: before it, between Initialize and the showing.
    * The server is terminated or, every other time, killed outright. */
@@ -95,9 +53,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "usage: %s LIBRARY\n", argv[0]);
     return 2;
   }
-  unsetenv("WAYLAND_DISPLAY");
-  unsetenv("SDL_VIDEODRIVER");
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  HostOnX11();
   for (i = 0; i < sizeof moments / sizeof moments[0]; ++i) {
     int up[2], down[2], status = 0, ended;
     char display[32], said[64];

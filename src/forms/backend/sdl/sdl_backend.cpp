@@ -117,6 +117,10 @@ SdlBackend::SdlBackend() {
   // SIGINT and SIGTERM belong to the program we run in: SDL would turn them into a quit
   // event, so that neither ended the process any more.
   SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+  // Nor may closing the only window (the exercise's, on the module's own application)
+  // quit: the quit would stay and end every later training at once. The closing itself
+  // arrives as the window's close request.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   // We draw into the window's plain framebuffer; probing for an accelerated one costs
   // tens of milliseconds at the first frame.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

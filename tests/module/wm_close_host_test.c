@@ -1,0 +1,111 @@
+/* A C host that passes no application and trains on the module's own window, on an X
+ * server of the test's own with a real window manager (openbox): the therapist closes
+ * the exercise window the desktop's way (Alt+F4). That training ends with its record,
+ * and the next showing runs a training of its own until it too is closed; closing the
+ * only window must not leave the module's application quitting.
+ *
+ *   kalmira_module_wm_close_host LIBRARY */
+#include <signal.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "c_check.h"
+#include "c_module.h"
+#include "c_process.h"
+#include "c_xserver.h"
+
+static int toParent = -1;
+static void Tell(const char* s) {
+  if (write(toParent, s, strlen(s)) != (ssize_t)strlen(s)) _exit(90);
+}
+static void Callback(TRN_RESULTS* r) {
+  (void)r;
+  Tell("c");
+}
+
+/* "r" when ready, then two trainings, each followed by "e" and "0" or "-". */
+static int Host(const char* library) {
+  Module m;
+  if (!Load(&m, library)) return 2;
+  if (m.InitializeScriptForms(NULL, NULL) != 0) return 3;
+  m.SetCallbackFunction(Callback);
+  Tell("r");
+  Tell(m.ShowExerForm(1, 2) == 0 ? "e0" : "e-");
+  Tell(m.ShowExerForm(1, 2) == 0 ? "e0" : "e-");
+  m.FinalizeScriptForms();
+  return 0;
+}
+
+/* What the host says within `ms`, up to `n` bytes. */
+static void Heard(int fd, long ms, char* out, size_t n) {
+  size_t got = 0;
+  long end = NowMs() + ms;
+  int b;
+  while (got + 1 < n && (b = ReadByte(fd, end - NowMs() > 0 ? end - NowMs() : 0)) >= 0) out[got++] = (char)b;
+  out[got] = 0;
+}
+
+/* Activates the host's visible window through the window manager and presses Alt+F4. */
+static void CloseTheWindow(pid_t host) {
+  char cmd[256];
+  snprintf(cmd, sizeof cmd,
+           "id=$(xdotool search --onlyvisible --pid %d | head -n 1) && [ -n \"$id\" ] && "
+           "xdotool windowactivate --sync \"$id\" key alt+F4",
+           (int)host);
+  if (system(cmd) != 0) fprintf(stderr, "no window of the host to close\n");
+}
+
+int main(int argc, char** argv) {
+  char display[32], said[16];
+  int up[2], status = 0, i;
+  pid_t xvfb, wm, pid;
+  if (argc != 2) {
+    fprintf(stderr, "usage: %s LIBRARY\n", argv[0]);
+    return 2;
+  }
+  HostOnX11();
+  xvfb = StartXvfb(display, sizeof display);
+  if (!xvfb) {
+    fprintf(stderr, "Xvfb did not start (kalmira.sh installs it)\n");
+    return 1;
+  }
+  setenv("DISPLAY", display, 1);
+  wm = fork();
+  if (wm == 0) {
+    if (!freopen("/dev/null", "w", stderr) || !freopen("/dev/null", "w", stdout)) _exit(126);
+    execlp("openbox", "openbox", "--sm-disable", (char*)NULL);
+    _exit(127);
+  }
+  for (i = 0; i < 100 && system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") != 0; ++i)
+    SleepMs(100);
+  CHECK(i < 100);
+  if (pipe(up) != 0) return 1;
+  fflush(NULL);
+  pid = fork();
+  if (pid == 0) {
+    close(up[0]);
+    toParent = up[1];
+    _exit(Host(argv[1]));
+  }
+  close(up[1]);
+  CHECK(ReadByte(up[0], 30000) == 'r');
+  SleepMs(2500); /* the opening instruction is on */
+  CloseTheWindow(pid);
+  Heard(up[0], 5000, said, 4);
+  CHECK(strcmp(said, "ce0") == 0); /* the first training's record; the second one starts */
+  /* The second training runs on until its window is closed too. */
+  Heard(up[0], 3000, said, sizeof said);
+  if (said[0]) fprintf(stderr, "the second training ended by itself: \"%s\"\n", said);
+  CHECK(said[0] == 0);
+  CloseTheWindow(pid);
+  Heard(up[0], 5000, said, 4);
+  CHECK(strcmp(said, "ce0") == 0);
+  CHECK(WaitEnd(pid, 5000, &status) && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  close(up[0]);
+  kill(wm, SIGTERM);
+  waitpid(wm, NULL, 0);
+  kill(xvfb, SIGTERM);
+  waitpid(xvfb, NULL, 0);
+  if (failures) fprintf(stderr, "%d check(s) failed\n", failures);
+  return failures ? 1 : 0;
+}
