@@ -51,7 +51,9 @@ x_start() {
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
     Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >"$WORK/xvfb.txt" 2>&1 &
     pid=$!
-    if wait_for "[ -e /tmp/.X11-unix/X$n ] || ! kill -0 $pid 2>/dev/null" 100 && kill -0 "$pid" 2>/dev/null &&
+    # The display is ours once its lock names our server (another may have won the race).
+    if wait_for "[ -e /tmp/.X11-unix/X$n ] && [ \"\$(tr -d ' \n' </tmp/.X$n-lock 2>/dev/null)\" = $pid ] ||
+                 ! kill -0 $pid 2>/dev/null" 100 && kill -0 "$pid" 2>/dev/null &&
        DISPLAY=":$n" wait_for "xprop -root >/dev/null 2>&1" 50; then
       X_PIDS+=("$pid")
       export DISPLAY=":$n"
@@ -63,7 +65,7 @@ x_start() {
   if [ "$wm" = openbox ]; then
     openbox --sm-disable >"$WORK/wm.txt" 2>&1 &
     X_PIDS+=("$!")
-    wait_for "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" 100 ||
+    wait_for "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" 300 ||
       fail "the window manager did not start"
   fi
 }

@@ -150,6 +150,7 @@ SdlBackend::SdlBackend() {
   if (!ok_) return;
   SDL_StartTextInput();
   display_watch::Start();
+  TolerateGoneWindows(true);
 }
 
 bool SdlBackend::Live() const { return ok_ && !display_watch::Lost(); }
@@ -178,7 +179,10 @@ SdlBackend::~SdlBackend() {
     if (c && live) SDL_FreeCursor(static_cast<SDL_Cursor*>(c));
     c = nullptr;
   }
-  if (ok_) display_watch::Stop();
+  if (ok_) {
+    TolerateGoneWindows(false);
+    display_watch::Stop();
+  }
   if (live) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
 }
 
@@ -469,6 +473,7 @@ bool SdlBackend::Poll() {
   }
   bool any = false;
   SDL_Event e;
+  KeepToleratingGoneWindows();
   // Handlers may open modal loops that poll again; each event is taken once.
   while (SDL_PollEvent(&e)) {
     any = true;
@@ -550,6 +555,7 @@ bool SdlBackend::Wait(std::optional<std::int64_t> deadlineMs) {
   }
   int timeout = 100;  // stay responsive even without a deadline
   if (deadlineMs) timeout = static_cast<int>(std::clamp<std::int64_t>(*deadlineMs - NowMs(), 0, 100));
+  KeepToleratingGoneWindows();
   SDL_WaitEventTimeout(nullptr, timeout);
   return true;
 }

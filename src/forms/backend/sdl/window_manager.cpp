@@ -1,5 +1,6 @@
-// Whether a window manager looks after our windows: without one nobody acts on a request
-// for full screen, and a window only goes where it is put. The X headers stay in this file.
+// What the X server behind SDL does for us and against us: whether a window manager looks
+// after our windows (without one nobody acts on a request for full screen, and a window
+// only goes where it is put), and errors that are no fault of ours. The X headers stay here.
 #include "forms/backend/sdl/window_manager.h"
 
 #include <SDL.h>
@@ -8,12 +9,24 @@
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #endif
 
 namespace kalmira {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 namespace {
+XErrorHandler previousErrors = nullptr;
+int tolerating = 0;
+
+// SDL wakes its own wait with an event sent, over a second connection, to its newest
+// window; when that window is destroyed meanwhile the server answers BadWindow, which
+// Xlib's default handler turns into the end of the process.
+int OnError(Display* d, XErrorEvent* e) {
+  if (e->error_code == BadWindow && e->request_code == X_SendEvent) return 0;
+  return previousErrors ? previousErrors(d, e) : 0;
+}
+
 // The window a window manager names on `on` through the check property (0: none).
 Window CheckWindow(Display* d, Window on, Atom check) {
   Atom type = 0;
@@ -46,6 +59,33 @@ bool WindowManagerRuns(SDL_Window* w) {
   }
 #endif
   return true;  // other platforms always have a compositor that places windows
+}
+
+void KeepToleratingGoneWindows() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (!previousErrors) return;
+  // A handler set after ours that put back one from before would leave the next such error
+  // to Xlib's default again, which ends the process.
+  XErrorHandler current = XSetErrorHandler(OnError);
+  if (current != OnError) previousErrors = current;
+#endif
+}
+
+void TolerateGoneWindows(bool on) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (on) {
+    if (tolerating++ == 0 && driver && SDL_strcmp(driver, "x11") == 0) previousErrors = XSetErrorHandler(OnError);
+    return;
+  }
+  if (tolerating == 0 || --tolerating > 0 || !previousErrors) return;
+  // Xlib may outlive this library: no handler of ours stays behind.
+  XErrorHandler current = XSetErrorHandler(previousErrors);
+  if (current != OnError) XSetErrorHandler(current);  // someone else's since: theirs stays
+  previousErrors = nullptr;
+#else
+  (void)on;
+#endif
 }
 
 }  // namespace kalmira
