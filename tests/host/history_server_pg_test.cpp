@@ -80,15 +80,22 @@ TEST(HistoryServer, WaitingIsCountedInPolish) {
   for (const auto& c : cases) EXPECT_EQ(WaitingText(c.n), c.text) << c.n;
 }
 
-// A server that cannot be reached, and one that answers but refuses (no rights): each
+// A server that cannot be reached, and one that answers but refuses (no rights, a newer
+// schema): each
 // training is committed to the spool, and the problem is told once, not at every training.
+// The newer schema is left as it is.
 TEST(HistoryServer, TrainingsWaitWhenTheServerCannotTakeThem) {
   ScratchFolder dir;
+  // A database a newer host has written.
+  const std::string newer = Shared().NewDatabase();
+  { PgHistory made(newer); }
+  Shared().Query(newer, "UPDATE kalmira_meta SET value = '99' WHERE key = 'user_version'");
   const struct {
     std::string uri;
     const char* says;
   } cases[] = {{"postgresql://kalmira@127.0.0.1:1/kalmira", "serwer nie odpowiada"},
-               {"postgresql://kalmira_guest@127.0.0.1:" + Shared().Port() + "/kalmira_locked", "brak uprawnień"}};
+               {"postgresql://kalmira_guest@127.0.0.1:" + Shared().Port() + "/kalmira_locked", "brak uprawnień"},
+               {newer, "nowsza wersja kalmira-host"}};
   int n = 0;
   for (const auto& c : cases) {
     const std::string spool = dir / ("spool" + std::to_string(++n) + ".sqlite");
@@ -110,6 +117,7 @@ TEST(HistoryServer, TrainingsWaitWhenTheServerCannotTakeThem) {
     SpooledHistory again(c.uri, spool);
     EXPECT_EQ(again.Waiting(), 2);
   }
+  EXPECT_EQ(Shared().Query(newer, "SELECT count(*) FROM training"), "0\n");
 }
 
 // The server crashes (SIGKILL to every process of it) while trainings are being stored: what
