@@ -1,6 +1,7 @@
 // The clinic's shared history: outages, a crashed server, eight hosts at once, files copied
 // over, and passwords kept out of every message.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 
@@ -209,6 +210,14 @@ TEST(HistoryServer, AWorkstationFileIsCopiedOverAsOftenAsWanted) {
     h.Store(sim);
     h.DeleteTraining(h.Store(CopyResults(Results(3, 6, 10, 1, 2), "Jan")));
   }
+  // As a host before the uids left it (schema 2): its trainings get their uids once.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "DROP INDEX training_uid; ALTER TABLE training DROP COLUMN uid; PRAGMA user_version = 2;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK)
+      << sqlite3_errmsg(db);
+  sqlite3_close(db);
   for (int run = 0; run < 2; ++run) {
     auto r = RunProgram({KALMIRA_HOST_BIN, "history", "--history", file, "--copy-to", uri}, true);
     EXPECT_EQ(r.status, 0) << r.output;
