@@ -230,6 +230,14 @@ TEST(HistoryServer, AWorkstationFileIsCopiedOverAsOftenAsWanted) {
   EXPECT_EQ(table.status, 0) << table.output;
   EXPECT_NE(table.output.find("Zofia Łęcka  2026-12-01 09:30"), std::string::npos) << table.output;
   EXPECT_EQ(table.output.find("Jan"), std::string::npos) << "simulated stays out";
+  // The same server named in host.conf instead of on the command line.
+  std::filesystem::create_directories(dir / "conf/kalmira");
+  std::ofstream(dir / "conf/kalmira/host.conf") << "# the clinic's server\nhistory = " << uri << "\n";
+  setenv("XDG_CONFIG_HOME", (dir / "conf").c_str(), 1);
+  auto configured = RunProgram({KALMIRA_HOST_BIN, "history", "--patient", "zofia łęcka", "--csv"}, true);
+  unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(configured.status, 0) << configured.output;
+  EXPECT_NE(configured.output.find(",Zofia Łęcka,2026-12-01 09:30:00,"), std::string::npos) << configured.output;
   // A server that is not there: the copy says so and nothing is claimed.
   auto down = RunProgram({KALMIRA_HOST_BIN, "history", "--history", file, "--copy-to",
                           "postgresql://kalmira@127.0.0.1:1/kalmira"},
