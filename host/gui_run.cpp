@@ -430,7 +430,7 @@ int RunWindow(const Options& options, const std::string& historyPath) {
 #else
     std::string written;
     const std::string line = ExportFromWindow(what ? WindowExport::Spreadsheet : WindowExport::Report, history,
-                                              window->Patient(), DocumentsFolder(),
+                                              window->Patient(), options.includeSimulated, DocumentsFolder(),
                                               FormatDateTime("yyyy-mm-dd", Now()).ToUtf8(), written);
     window->SetStatus(line);
     trace.Line(written.empty() ? "export-failed" : "exported " + written);

@@ -1,5 +1,6 @@
 #include "host/results_keeper.h"
 
+#include <cstdio>
 #include <exception>
 
 namespace kalmira::host {
@@ -11,7 +12,10 @@ void KALMIRA_CDECL OnTrainingResults(TRN_RESULTS* results) {
   // Nothing may unwind into the module.
   try {
     if (g_keeper && results) g_keeper->Receive(*results);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "kalmira-host: błąd przy odbiorze wyników treningu: %s\n", e.what());
   } catch (...) {
+    std::fprintf(stderr, "kalmira-host: błąd przy odbiorze wyników treningu (nieznany wyjątek)\n");
   }
 }
 }  // namespace

@@ -39,11 +39,12 @@ std::string ExportPath(const std::string& folder, const std::string& what, const
 }
 
 std::string ExportFromWindow(WindowExport what, HistoryStore& history, const std::string& patient,
-                             const std::string& folder, const std::string& day, std::string& written) {
+                             bool includeSimulated, const std::string& folder, const std::string& day,
+                             std::string& written) {
   written.clear();
   if (patient.empty()) return "Najpierw wpisz lub wybierz pacjenta.";
   std::string known = history.PatientName(patient);
-  std::vector<TrainingRecord> trainings = history.Trainings(patient);
+  std::vector<TrainingRecord> trainings = history.Trainings(patient, includeSimulated);
   if (known.empty() || trainings.empty()) return "Pacjent " + patient + " nie ma zapisanych treningów.";
   std::string error;
   if (what == WindowExport::Report) {

@@ -15,9 +15,11 @@ std::string ExportPath(const std::string& folder, const std::string& what, const
                        const std::string& day, const char* extension);
 
 enum class WindowExport { Report, Spreadsheet };
-// Writes the file for the patient; returns the line for the window's status (UTF-8) and
-// sets `written` to the file's path ("" when nothing was written).
+// Writes the file for the patient (with the simulated trainings when the window lists
+// them); returns the line for the window's status (UTF-8) and sets `written` to the file's
+// path ("" when nothing was written).
 std::string ExportFromWindow(WindowExport what, HistoryStore& history, const std::string& patient,
-                             const std::string& folder, const std::string& day, std::string& written);
+                             bool includeSimulated, const std::string& folder, const std::string& day,
+                             std::string& written);
 
 }  // namespace kalmira::host

@@ -7,9 +7,11 @@
 #include "forms/application.h"
 #include "forms/form.h"
 #include "kalmira/host_abi.h"
+#include "module/caught.h"
 #include "module/module_state.h"
 #include "module/script_info.h"
 
+using kalmira::LogCaught;
 using kalmira::Module;
 using kalmira::TApplication;
 using kalmira::TScreen;
@@ -40,6 +42,7 @@ int KalmiraInitializeScriptForms(TApplication* application, TScreen* screen) {
   try {
     return Module().Initialize(application, screen);
   } catch (...) {
+    LogCaught("InitializeScriptForms");
     return -1;
   }
 }
@@ -48,6 +51,7 @@ int KalmiraShowExerForm(int value1, int value2) {
   try {
     return Module().ShowExerForm(value1, value2);
   } catch (...) {
+    LogCaught("ShowExerForm");
     return -1;
   }
 }
@@ -60,6 +64,7 @@ void KalmiraFinalizeScriptForms() {
   try {
     Module().Finalize();
   } catch (...) {
+    LogCaught("FinalizeScriptForms");
   }
 }
 

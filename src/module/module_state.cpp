@@ -9,6 +9,7 @@
 #include "exercise/kalmira_main_form.h"
 #include "forms/dialogs.h"
 #include "forms/form.h"
+#include "module/caught.h"
 #include "module/own_backend.h"
 #include "settings_page/kalmira_panel_form.h"
 
@@ -74,6 +75,7 @@ int CModule::Initialize(TApplication* application, TScreen* screen) {
     try {
       Application->HandleException(nullptr);
     } catch (...) {
+      LogCaught("InitializeScriptForms (exception display)");
     }
     return -1;
   }
@@ -105,6 +107,7 @@ void ShowPlainMessage(const std::exception* e) {
   try {
     ShowMessage(e ? AnsiString(e->what()) : AnsiString());
   } catch (...) {
+    LogCaught("ShowExerForm (message)");
   }
 }
 }  // namespace
@@ -127,6 +130,7 @@ int CModule::ShowExerForm(int value1, int value2) {
       if (running) exerForm_->Close();
       if (exerForm_ && exerForm_->Visible()) exerForm_->SetVisible(false);
     } catch (...) {
+      LogCaught("ShowExerForm (closing)");
     }
   };
   int result = -1;
@@ -181,12 +185,14 @@ void CModule::Finalize() {
   try {
     if (settingsForm_ && !settingsAlive_.expired()) delete settingsForm_;
   } catch (...) {
+    LogCaught("FinalizeScriptForms (settings page)");
   }
   settingsForm_ = nullptr;
   settingsAlive_.reset();
   try {
     delete exerForm_;
   } catch (...) {
+    LogCaught("FinalizeScriptForms (exercise window)");
   }
   exerForm_ = nullptr;
   state_ = State::Loaded;
@@ -200,6 +206,7 @@ void CModule::Unload() {
     ownBackend_ = false;
     InstallApplication(own_.application, own_.screen);
   } catch (...) {
+    LogCaught("unloading");
   }
   installed_ = false;
 }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <stdexcept>
 
 #include "host/patient_name.h"
 #include "host/results_keeper.h"
@@ -208,6 +209,44 @@ TEST(History, ALockedFileIsReportedAndATrainingRefusedThenIsKeptAside) {
   EXPECT_EQ(all[0].hostValue2, 1);
   EXPECT_NE(h.Store(CopyResults(Results(3, 4, 4, 1, 2), "Ewa")), 0);
   EXPECT_EQ(h.Trainings().size(), 2u);
+}
+
+// The callback is the module's way back into the host: what the host's own handling
+// raises is said on stderr and stays on this side, the training is kept, and the next
+// one is received as usual.
+TEST(History, AnExceptionInTheHostsHandlingIsReportedAndTheNextTrainingIsReceived) {
+  ScratchFolder dir;
+  History h(dir / "history.sqlite");
+  ASSERT_TRUE(h.Ok()) << h.Message();
+  ResultsKeeper keeper(&h);
+  keeper.SetPatient("Ewa");
+  const struct {
+    const char* name;
+    void (*raise)();
+    const char* said;
+  } cases[] = {
+      {"std::exception", [] { throw std::runtime_error("brak miejsca na ekranie"); },
+       "błąd przy odbiorze wyników treningu: brak miejsca na ekranie"},
+      {"anything else", [] { throw 7; }, "błąd przy odbiorze wyników treningu (nieznany wyjątek)"},
+  };
+  int hostValue = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    keeper.OnReceived = [&](const TrainingRecord&) { c.raise(); };
+    TRN_RESULTS r = Results(++hostValue, 4, 4, 1, 2);
+    ::testing::internal::CaptureStderr();
+    ResultsKeeper::Callback()(&r);  // returns to the module
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(c.said), std::string::npos) << err;
+    ASSERT_EQ(keeper.Received().size(), static_cast<std::size_t>(hostValue));
+    EXPECT_NE(keeper.Received().back().id, 0);
+  }
+  keeper.OnReceived = nullptr;
+  TRN_RESULTS r = Results(++hostValue, 4, 4, 1, 2);
+  ::testing::internal::CaptureStderr();
+  ResultsKeeper::Callback()(&r);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(h.Trainings().size(), 3u);
 }
 
 // A host killed at any moment keeps every training it had stored.

@@ -43,21 +43,21 @@ TEST(WindowExports, TheButtonsWriteThePatientsFiles) {
   h.Store(CopyResults(Results(1, 6, 10, 1, 2), "Zofia Łęcka"));
   h.Store(CopyResults(Results(2, 7, 10, 2, 3), "Jan"));
   std::string written;
-  std::string line = ExportFromWindow(WindowExport::Report, h, "zofia łęcka", dir.path(), "2026-12-31", written);
+  std::string line = ExportFromWindow(WindowExport::Report, h, "zofia łęcka", false, dir.path(), "2026-12-31", written);
   EXPECT_EQ(written, dir / "Karta pacjenta Zofia Łęcka 2026-12-31.pdf");
   EXPECT_EQ(line, "Zapisano kartę pacjenta: " + written);
   std::string text = testing::RunProgram({"pdftotext", written, "-"}).output;
   EXPECT_NE(text.find("Zofia Łęcka"), std::string::npos) << text;
   EXPECT_EQ(text.find("2026-12-02"), std::string::npos) << "only this patient's trainings";
 
-  line = ExportFromWindow(WindowExport::Spreadsheet, h, "Jan", dir.path(), "2026-12-31", written);
+  line = ExportFromWindow(WindowExport::Spreadsheet, h, "Jan", false, dir.path(), "2026-12-31", written);
   EXPECT_EQ(written, dir / "Treningi Jan 2026-12-31.xlsx");
   EXPECT_TRUE(fs::file_size(written) > 1000) << line;
 
-  line = ExportFromWindow(WindowExport::Report, h, "Nikt", dir.path(), "2026-12-31", written);
+  line = ExportFromWindow(WindowExport::Report, h, "Nikt", false, dir.path(), "2026-12-31", written);
   EXPECT_EQ(written, "");
   EXPECT_EQ(line, "Pacjent Nikt nie ma zapisanych treningów.");
-  line = ExportFromWindow(WindowExport::Report, h, "Jan", dir / "none", "2026-12-31", written);
+  line = ExportFromWindow(WindowExport::Report, h, "Jan", false, dir / "none", "2026-12-31", written);
   EXPECT_EQ(written, "");
   EXPECT_NE(line.find("Karty pacjenta nie zapisano: nie można zapisać"), std::string::npos) << line;
 }

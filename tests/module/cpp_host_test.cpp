@@ -4,10 +4,13 @@
 // ShowExerForm. Everything of the module is reached through the eight exported names and
 // ClassName(), never through the module's type information.
 #include <dlfcn.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -312,6 +315,45 @@ TEST_F(CppHost, AnExceptionDuringAShowingIsShownAndEndsThatTraining) {
     EXPECT_EQ(g_reports.size(), reports);
   }
   d.OnModal = nullptr;
+}
+
+// The module's daily log, all days together (the clock is the host's, virtual here).
+std::string ModuleLogs() {
+  std::string all;
+  std::error_code ec;
+  for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(KALMIRA_MODULE_DIR) / "Log/qel_Kalmira", ec))
+    if (f.path().extension() == ".log") {
+      std::ifstream in(f.path(), std::ios::binary);
+      all.append(std::istreambuf_iterator<char>(in), {});
+    }
+  return all;
+}
+
+// When the message that would tell of a failed showing cannot be shown either, what the
+// guard caught goes to the module's daily log and nothing unwinds into the host.
+TEST_F(CppHost, WhatTheMessageOfAFailedShowingCouldNotShowGoesToTheDailyLog) {
+  ASSERT_EQ(module.Initialize(&d.App(), Screen), 0);
+  module.SetCallback(OnResults);
+  const std::string unique = "okno komunikatu zablokowane " + std::to_string(::getpid());
+  bool armed = true;
+  d.OnModal = [&](TForm& f) {
+    if (armed && f.ClassName() == "TKalmiraMainForm") {
+      armed = false;
+      throw std::runtime_error("Brak okna");
+    }
+  };
+  d.AnswerMessageBox = [&](const MessageBoxRecord&) -> TModalResult { throw std::runtime_error(unique); };
+  EXPECT_EQ(module.Show(1, 2), -1);
+  d.OnModal = nullptr;
+  d.AnswerMessageBox = nullptr;
+  EXPECT_FALSE(ExerciseWindow()->Visible());
+  EXPECT_NE(ModuleLogs().find("ShowExerForm (message): " + unique), std::string::npos);
+  // The module goes on: the next training is shown and reported.
+  const std::size_t reports = g_reports.size();
+  d.Start([this] { return EscapeAtOnce(); });
+  EXPECT_EQ(module.Show(3, 4), 0);
+  ASSERT_EQ(g_reports.size(), reports + 1);
+  EXPECT_EQ(g_reports.back().record.HostValue1, 3);
 }
 
 TEST_F(CppHost, APanelThatWentWithAHostWindowIsNoLongerHandedOutOrRead) {
