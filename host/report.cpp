@@ -224,7 +224,7 @@ std::string HistoryCsv(const std::vector<TrainingRecord>& trainings) {
   return out;
 }
 
-std::string TrainingJson(const TrainingRecord& t) {
+std::string TrainingJson(const TrainingRecord& t, bool withUid) {
   std::ostringstream o;
   o << "{\"id\":" << t.id << ",\"patient\":";
   JsonString(o, t.patient);
@@ -243,7 +243,12 @@ std::string TrainingJson(const TrainingRecord& t) {
   JsonString(o, cp1250::ToUtf8(t.props));
   o << ",\"Percent\":" << JsonNumber(t.percent) << ",\"UsrBreak\":" << int{t.usrBreak} << ",\"material\":";
   JsonString(o, t.Material());
-  o << ",\"simulated\":" << (t.simulated ? "true" : "false") << "}";
+  o << ",\"simulated\":" << (t.simulated ? "true" : "false");
+  if (withUid && !t.uid.empty()) {
+    o << ",\"uid\":";
+    JsonString(o, t.uid);
+  }
+  o << "}";
   return o.str();
 }
 

@@ -30,8 +30,9 @@ std::string HistoryTable(const std::vector<TrainingRecord>& trainings, bool with
 // RFC 4180 CSV with a header line; texts in UTF-8. Texts a spreadsheet would take for a
 // formula are prefixed with an apostrophe.
 std::string HistoryCsv(const std::vector<TrainingRecord>& trainings);
-// Every field of one training as a JSON object on one line.
-std::string TrainingJson(const TrainingRecord& t);
+// Every field of one training as a JSON object on one line; the uid (made anew for every
+// training received, so two equal runs would differ) only where the line is kept.
+std::string TrainingJson(const TrainingRecord& t, bool withUid = false);
 // The training back out of such a line (its id is left 0); nullopt and a short reason in
 // Polish in `why` when the line is not one.
 std::optional<TrainingRecord> ParseTrainingJson(std::string_view line, std::string& why);

@@ -195,9 +195,14 @@ std::optional<TrainingRecord> ParseTrainingJson(std::string_view line, std::stri
   text("Props", t.props, true);
   real("Percent", t.percent);
   whole("UsrBreak", t.usrBreak);
-  if (const Value* v = field("simulated")) {
-    if (v->kind != Value::Kind::Bool) bad("simulated");
-    else t.simulated = v->number != 0;
+  // Lines of the previous release carry neither: its trainings count as real, without a uid.
+  if (auto it = fields.find("simulated"); it != fields.end()) {
+    if (it->second.kind != Value::Kind::Bool) bad("simulated");
+    else t.simulated = it->second.number != 0;
+  }
+  if (auto it = fields.find("uid"); it != fields.end()) {
+    if (it->second.kind != Value::Kind::Text) bad("uid");
+    else t.uid = it->second.text;
   }
   if (!ok) return std::nullopt;
   return t;

@@ -131,9 +131,13 @@ bool History::CreateSchema() { return db_ != nullptr; }
 
 std::int64_t History::Store(const TrainingRecord& record) {
   if (!db_) return 0;
+  // One copy per uid: a training handed over again is the one already kept.
+  if (!record.uid.empty())
+    for (const TrainingRecord& s : db_->stored)
+      if (s.uid == record.uid) return s.id;
   TrainingRecord t = record;
   t.id = static_cast<std::int64_t>(db_->stored.size()) + 1;
-  if (!AppendToFile(ModulePath(path_), TrainingJson(t) + "\r\n")) {
+  if (!AppendToFile(ModulePath(path_), TrainingJson(t, true) + "\r\n")) {
     Fail(HistoryFault::WriteFailed, "Historia wyników " + path_ + ": nie udało się zapisać treningu.");
     return 0;
   }

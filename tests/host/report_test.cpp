@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -117,8 +118,10 @@ TEST(Report, JsonLineReadsBackIntoTheSameTraining) {
   t.script = "skrypt\t1";
   t.hostValue1 = -2147483647 - 1;
   t.score = 0.1f;
+  t.simulated = true;
+  t.uid = "0f1e2d3c4b5a69788796a5b4c3d2e1f0";
   std::string why;
-  std::optional<TrainingRecord> back = ParseTrainingJson(TrainingJson(t), why);
+  std::optional<TrainingRecord> back = ParseTrainingJson(TrainingJson(t, true), why);
   ASSERT_TRUE(back) << why;
   t.id = 0;
   EXPECT_EQ(*back, t);
@@ -157,6 +160,30 @@ TEST(Report, BrokenJsonLinesAreRefused) {
     std::string why;
     EXPECT_FALSE(ParseTrainingJson(c.line, why)) << c.line;
     EXPECT_NE(why.find(c.why), std::string::npos) << why << " for " << c.line;
+  }
+}
+
+// Lines the previous release wrote (Windows host, tests/fixtures/win32) have no simulated
+// flag and no uid: they read back as real trainings, every other field as written.
+TEST(Report, JsonLinesOfThePreviousReleaseReadBack) {
+  std::ifstream in(std::string(KALMIRA_SOURCE_DIR) + "/tests/fixtures/win32/history_previous_release.jsonl",
+                   std::ios::binary);
+  ASSERT_TRUE(in);
+  std::vector<TrainingRecord> read;
+  for (std::string line; std::getline(in, line);) {
+    std::string why;
+    std::optional<TrainingRecord> t = ParseTrainingJson(line, why);
+    ASSERT_TRUE(t) << why << " in " << line;
+    read.push_back(*t);
+  }
+  ASSERT_EQ(read.size(), 3u);
+  EXPECT_EQ(read[0].patient, "Zofia Łęcka");
+  EXPECT_EQ(read[2].patient, "  zofia  łęcka ");
+  for (const TrainingRecord& t : read) {
+    EXPECT_FALSE(t.simulated);
+    EXPECT_TRUE(t.uid.empty());
+    EXPECT_GT(t.total, 0);
+    EXPECT_NE(t.props.find("KalmiraEPoziom="), std::string::npos) << t.props;
   }
 }
 
