@@ -20,24 +20,12 @@ constexpr double kLastDate = 2958465;   // 9999-12-31
 
 // Valid UTF-8 only (a malformed byte becomes U+FFFD), cut to what one cell takes.
 std::string CellText(const std::string& s) {
-  std::string out;
-  std::size_t i = 0;
-  while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    bool ok = len > 0 && i + len <= s.size();
-    char32_t cp = len == 1 ? c : len == 2 ? c & 0x1F : len == 3 ? c & 0x0F : c & 0x07;
-    for (std::size_t k = 1; ok && k < len; ++k) {
-      unsigned char d = static_cast<unsigned char>(s[i + k]);
-      ok = (d & 0xC0) == 0x80;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    ok = ok && cp >= kMin[len] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-    std::string piece = ok ? s.substr(i, len) : std::string("\xEF\xBF\xBD");
+  std::string out, piece;
+  for (std::size_t i = 0; i < s.size();) {
+    piece.clear();
+    cp1250::AppendUtf8(piece, cp1250::DecodeUtf8(s, i));
     if (out.size() + piece.size() > kMaxCellBytes) break;
     out += piece;
-    i += ok ? len : 1;
   }
   return out;
 }

@@ -91,7 +91,13 @@ int CopyTo(const Options& o) {
     std::cerr << "kalmira-host: --copy-to kopiuje plik historii; wskaż go przez --history PLIK.\n";
     return kExitUsage;
   }
-  History source(from, History::Mode::ReadOnly);
+  // Opened for writing so that a file of an older schema is upgraded in place: the uids its
+  // trainings get then are kept, and a second copy finds them again.
+  if (std::error_code ec; !std::filesystem::is_regular_file(from, ec)) {
+    std::cerr << "kalmira-host: Historia wyników " << from << ": plik nie istnieje.\n";
+    return kExitNoHistoryFile;
+  }
+  History source(from);
   if (!source.Ok()) return Report(source);
   PgHistory target(o.copyTo);
   if (!target.Ok()) return Report(target);

@@ -1,6 +1,7 @@
 // The clinic's shared history: outages, a crashed server, eight hosts at once, files copied
 // over, and passwords kept out of every message.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 
@@ -80,15 +81,22 @@ TEST(HistoryServer, WaitingIsCountedInPolish) {
   for (const auto& c : cases) EXPECT_EQ(WaitingText(c.n), c.text) << c.n;
 }
 
-// A server that cannot be reached, and one that answers but refuses (no rights): each
+// A server that cannot be reached, and one that answers but refuses (no rights, a newer
+// schema): each
 // training is committed to the spool, and the problem is told once, not at every training.
+// The newer schema is left as it is.
 TEST(HistoryServer, TrainingsWaitWhenTheServerCannotTakeThem) {
   ScratchFolder dir;
+  // A database a newer host has written.
+  const std::string newer = Shared().NewDatabase();
+  { PgHistory made(newer); }
+  Shared().Query(newer, "UPDATE kalmira_meta SET value = '99' WHERE key = 'user_version'");
   const struct {
     std::string uri;
     const char* says;
   } cases[] = {{"postgresql://kalmira@127.0.0.1:1/kalmira", "serwer nie odpowiada"},
-               {"postgresql://kalmira_guest@127.0.0.1:" + Shared().Port() + "/kalmira_locked", "brak uprawnień"}};
+               {"postgresql://kalmira_guest@127.0.0.1:" + Shared().Port() + "/kalmira_locked", "brak uprawnień"},
+               {newer, "nowsza wersja kalmira-host"}};
   int n = 0;
   for (const auto& c : cases) {
     const std::string spool = dir / ("spool" + std::to_string(++n) + ".sqlite");
@@ -110,6 +118,7 @@ TEST(HistoryServer, TrainingsWaitWhenTheServerCannotTakeThem) {
     SpooledHistory again(c.uri, spool);
     EXPECT_EQ(again.Waiting(), 2);
   }
+  EXPECT_EQ(Shared().Query(newer, "SELECT count(*) FROM training"), "0\n");
 }
 
 // The server crashes (SIGKILL to every process of it) while trainings are being stored: what
@@ -201,6 +210,14 @@ TEST(HistoryServer, AWorkstationFileIsCopiedOverAsOftenAsWanted) {
     h.Store(sim);
     h.DeleteTraining(h.Store(CopyResults(Results(3, 6, 10, 1, 2), "Jan")));
   }
+  // As a host before the uids left it (schema 2): its trainings get their uids once.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "DROP INDEX training_uid; ALTER TABLE training DROP COLUMN uid; PRAGMA user_version = 2;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK)
+      << sqlite3_errmsg(db);
+  sqlite3_close(db);
   for (int run = 0; run < 2; ++run) {
     auto r = RunProgram({KALMIRA_HOST_BIN, "history", "--history", file, "--copy-to", uri}, true);
     EXPECT_EQ(r.status, 0) << r.output;
@@ -213,6 +230,14 @@ TEST(HistoryServer, AWorkstationFileIsCopiedOverAsOftenAsWanted) {
   EXPECT_EQ(table.status, 0) << table.output;
   EXPECT_NE(table.output.find("Zofia Łęcka  2026-12-01 09:30"), std::string::npos) << table.output;
   EXPECT_EQ(table.output.find("Jan"), std::string::npos) << "simulated stays out";
+  // The same server named in host.conf instead of on the command line.
+  std::filesystem::create_directories(dir / "conf/kalmira");
+  std::ofstream(dir / "conf/kalmira/host.conf") << "# the clinic's server\nhistory = " << uri << "\n";
+  setenv("XDG_CONFIG_HOME", (dir / "conf").c_str(), 1);
+  auto configured = RunProgram({KALMIRA_HOST_BIN, "history", "--patient", "zofia łęcka", "--csv"}, true);
+  unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(configured.status, 0) << configured.output;
+  EXPECT_NE(configured.output.find(",Zofia Łęcka,2026-12-01 09:30:00,"), std::string::npos) << configured.output;
   // A server that is not there: the copy says so and nothing is claimed.
   auto down = RunProgram({KALMIRA_HOST_BIN, "history", "--history", file, "--copy-to",
                           "postgresql://kalmira@127.0.0.1:1/kalmira"},
