@@ -187,7 +187,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     return std::nullopt;
   }
   if (!o.copyTo.empty() && o.copyTo.rfind("postgresql://", 0) != 0 && o.copyTo.rfind("postgres://", 0) != 0) {
-    error = "--copy-to przyjmuje adres serwera postgresql://…, a nie \"" + o.copyTo + "\".";
+    // Not echoed: an address may carry a password.
+    error = "--copy-to przyjmuje adres serwera zaczynający się od postgresql:// (albo postgres://).";
     return std::nullopt;
   }
   if (!o.xlsxPath.empty() && (o.command != Command::History || o.csv)) {

@@ -221,11 +221,14 @@ TEST(Cli, ReportAndSpreadsheetCommands) {
       {{"history", "--pdf", dir / "j.pdf"}, 64, "tylko do polecenia report"},
       {{"history", "--csv", "--xlsx", dir / "j.xlsx"}, 64, "wykluczają się"},
       {{"progress", "--patient", "Jan", "--png", dir / "j.png", "--xlsx", dir / "j.xlsx"}, 64, "polecenia history"},
+      {{"history", "--copy-to", "pgsql://ola:tajne@h/k"}, 64, "zaczynający się od postgresql://"},
+      {{"history", "--patient", "Jan", "--copy-to", "postgresql://ola@h/k"}, 64, "bez innych opcji"},
   };
   for (const auto& f : faults) {
     r = host(f.args);
     EXPECT_EQ(r.status, f.status) << f.args[0] << " " << f.args.back() << ": " << r.output;
     EXPECT_NE(r.output.find(f.says), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("tajne"), std::string::npos) << r.output;
   }
   for (const char* name : {"n.pdf", "j.pdf", "j.xlsx", "j.png"}) EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
 }
