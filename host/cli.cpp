@@ -43,7 +43,9 @@ const char* Usage() {
          "  kalmira-host report --patient P --pdf FILE [--from RRRR-MM-DD] [--to RRRR-MM-DD] [--history FILE]\n"
          "      karta pacjenta (PDF): okres, wykres postępów, tabela treningów i podsumowanie\n"
 #ifdef _WIN32
-         "Historia wyników: kalmira-history.jsonl obok programu.\n";
+         "Historia wyników: %APPDATA%\\Kalmira\\kalmira-history.jsonl (albo plik poprzedniej wersji obok\n"
+         "programu, dopóki tamtego nie ma); treningi symulowane: kalmira-simulated.jsonl w tym samym\n"
+         "folderze, chyba że podano --history.\n";
 #else
          "Historia wyników: $XDG_DATA_HOME/kalmira/history.sqlite (inaczej ~/.local/share/kalmira/);\n"
          "treningi symulowane: simulated.sqlite w tym samym folderze, chyba że podano --history.\n"

@@ -67,6 +67,8 @@ enum class RenameOutcome {
   Failed,         // the history refused (Message says why)
 };
 
+struct HistoryEvent;  // report.h
+
 // The SQLite file of one workstation.
 class History : public HistoryStore {
  public:
@@ -128,7 +130,11 @@ class History : public HistoryStore {
   std::int64_t FindPatient(const std::string& folded);
   bool Exec(const char* sql);
 #ifdef _WIN32
-  void Load();  // the JSON-lines file's earlier trainings
+  void Load();  // the JSON-lines file's earlier trainings and changes
+  void Keep(TrainingRecord t);
+  RenameOutcome Rename(const HistoryEvent& e);
+  bool Record(const HistoryEvent& e, const char* doing);
+  bool SetAside(std::int64_t id, bool aside);
 #endif
   std::string path_;
   Mode mode_ = Mode::ReadWrite;

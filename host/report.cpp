@@ -252,6 +252,21 @@ std::string TrainingJson(const TrainingRecord& t, bool withUid) {
   return o.str();
 }
 
+std::string HistoryEventJson(const HistoryEvent& e) {
+  std::ostringstream o;
+  o << "{\"event\":";
+  if (e.kind == HistoryEvent::Kind::Rename) {
+    o << "\"rename\",\"from\":";
+    JsonString(o, e.from);
+    o << ",\"to\":";
+    JsonString(o, e.to);
+    o << ",\"merge\":" << (e.merge ? "true" : "false") << "}";
+  } else {
+    o << (e.kind == HistoryEvent::Kind::Delete ? "\"delete\"" : "\"undelete\"") << ",\"id\":" << e.id << "}";
+  }
+  return o.str();
+}
+
 std::vector<ProgressPoint> ProgressFigures(const std::vector<TrainingRecord>& trainings) {
   std::vector<ProgressPoint> out;
   for (const TrainingRecord& t : trainings) {

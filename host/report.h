@@ -37,6 +37,19 @@ std::string TrainingJson(const TrainingRecord& t, bool withUid = false);
 // Polish in `why` when the line is not one.
 std::optional<TrainingRecord> ParseTrainingJson(std::string_view line, std::string& why);
 
+// A change to what the JSON-lines history (Windows) already holds, kept as a line of its
+// own after the trainings: {"event":"rename","from":..,"to":..,"merge":..},
+// {"event":"delete","id":..} or {"event":"undelete","id":..}.
+struct HistoryEvent {
+  enum class Kind { Rename, Delete, Undelete } kind = Kind::Rename;
+  std::string from, to;  // UTF-8, as the therapist typed them
+  bool merge = false;
+  std::int64_t id = 0;
+};
+std::string HistoryEventJson(const HistoryEvent& e);
+// nullopt when the line is not an event (a training, or nothing readable).
+std::optional<HistoryEvent> ParseHistoryEvent(std::string_view line);
+
 // One training on the progress plot.
 struct ProgressPoint {
   double when = 0;                    // start date-time

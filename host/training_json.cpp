@@ -208,4 +208,29 @@ std::optional<TrainingRecord> ParseTrainingJson(std::string_view line, std::stri
   return t;
 }
 
+std::optional<HistoryEvent> ParseHistoryEvent(std::string_view line) {
+  std::map<std::string, Value> f;
+  if (!FlatObject(line).Read(f)) return std::nullopt;
+  auto kind = f.find("event");
+  if (kind == f.end() || kind->second.kind != Value::Kind::Text) return std::nullopt;
+  auto is = [&](const char* key, Value::Kind k) {
+    auto it = f.find(key);
+    return it != f.end() && it->second.kind == k ? &it->second : nullptr;
+  };
+  HistoryEvent e;
+  if (kind->second.text == "rename") {
+    const Value *from = is("from", Value::Kind::Text), *to = is("to", Value::Kind::Text),
+                *merge = is("merge", Value::Kind::Bool);
+    if (!from || !to || !merge) return std::nullopt;
+    e.from = from->text, e.to = to->text, e.merge = merge->number != 0;
+    return e;
+  }
+  if (kind->second.text != "delete" && kind->second.text != "undelete") return std::nullopt;
+  e.kind = kind->second.text == "delete" ? HistoryEvent::Kind::Delete : HistoryEvent::Kind::Undelete;
+  const Value* id = is("id", Value::Kind::Number);
+  if (!id || id->number < 1 || id->number > 9e15 || id->number != std::floor(id->number)) return std::nullopt;
+  e.id = static_cast<std::int64_t>(id->number);
+  return e;
+}
+
 }  // namespace kalmira::host

@@ -24,8 +24,10 @@
 // This build's own stand-in for the database handle the header names.
 struct sqlite3 {
   std::vector<kalmira::host::TrainingRecord> stored;
-  std::vector<std::string> patients;  // folded names in order of first use; the number is the place + 1
-  std::vector<std::string> names;     // as first written
+  std::vector<std::size_t> owner;     // each stored training's place in patients
+  std::vector<bool> deleted;          // each stored training's: set aside
+  std::vector<std::string> patients;  // folded names in order of first use ("" once merged away); the number is the place + 1
+  std::vector<std::string> names;     // as first written, or as last renamed
 };
 
 namespace kalmira::host {
@@ -101,15 +103,18 @@ void History::Load() {
     pos = nl + 1;
     ++lineNo;
     if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
+    if (std::optional<HistoryEvent> e = ParseHistoryEvent(line)) {
+      if (e->kind == HistoryEvent::Kind::Rename) Rename(*e);
+      else if (e->id <= static_cast<std::int64_t>(db_->stored.size())) db_->deleted[e->id - 1] = e->kind == HistoryEvent::Kind::Delete;
+      continue;
+    }
     std::string why;
     std::optional<TrainingRecord> t = ParseTrainingJson(line, why);
     if (!t) {
       if (skipped++ == 0) firstBad = lineNo, firstWhy = why;
       continue;
     }
-    t->id = static_cast<std::int64_t>(db_->stored.size()) + 1;
-    PatientNumber(t->patient);
-    db_->stored.push_back(std::move(*t));
+    Keep(std::move(*t));
   }
   if (skipped)
     message_ = "Historia wyników " + path_ + ": pominięte wiersze, których nie da się odczytać: " +
@@ -141,31 +146,40 @@ std::int64_t History::Store(const TrainingRecord& record) {
     Fail(HistoryFault::WriteFailed, "Historia wyników " + path_ + ": nie udało się zapisać treningu.");
     return 0;
   }
-  PatientNumber(t.patient);
-  db_->stored.push_back(t);
+  Keep(std::move(t));
   if (fault_ == HistoryFault::WriteFailed) message_.clear();
   fault_ = HistoryFault::None;
-  return t.id;
+  return static_cast<std::int64_t>(db_->stored.size());
+}
+
+void History::Keep(TrainingRecord t) {
+  t.id = static_cast<std::int64_t>(db_->stored.size()) + 1;
+  db_->owner.push_back(static_cast<std::size_t>(PatientNumber(t.patient) - 1));
+  db_->deleted.push_back(false);
+  db_->stored.push_back(std::move(t));
 }
 
 std::vector<TrainingRecord> History::Trainings(const std::string& patient, bool includeSimulated) {
   std::vector<TrainingRecord> out;
   if (!db_) return out;
   const std::string folded = FoldPatientName(patient);
-  for (const TrainingRecord& t : db_->stored)
-    if ((patient.empty() || FoldPatientName(t.patient) == folded) && (includeSimulated || !t.simulated)) {
-      out.push_back(t);
-      out.back().patient = PatientName(t.patient);
-    }
+  for (std::size_t i = 0; i < db_->stored.size(); ++i) {
+    const TrainingRecord& t = db_->stored[i];
+    const std::size_t who = db_->owner[i];
+    if (db_->deleted[i] || (t.simulated && !includeSimulated)) continue;
+    if (!patient.empty() && db_->patients[who] != folded) continue;
+    out.push_back(t);
+    out.back().patient = db_->names[who];
+  }
   return out;
 }
 
 std::vector<std::string> History::Patients(bool includeSimulated) {
   if (!db_) return {};
   std::vector<std::string> out;
-  for (auto it = db_->stored.rbegin(); it != db_->stored.rend(); ++it) {
-    if (it->simulated && !includeSimulated) continue;
-    const std::string name = PatientName(it->patient);
+  for (std::size_t i = db_->stored.size(); i-- > 0;) {
+    if (db_->deleted[i] || (db_->stored[i].simulated && !includeSimulated)) continue;
+    const std::string& name = db_->names[db_->owner[i]];
     if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
   }
   return out;
@@ -173,7 +187,9 @@ std::vector<std::string> History::Patients(bool includeSimulated) {
 
 std::string History::PatientName(const std::string& patient) {
   if (!db_) return {};
-  auto it = std::find(db_->patients.begin(), db_->patients.end(), FoldPatientName(patient));
+  const std::string folded = FoldPatientName(patient);
+  if (folded.empty()) return {};
+  auto it = std::find(db_->patients.begin(), db_->patients.end(), folded);
   return it == db_->patients.end() ? std::string() : db_->names[static_cast<std::size_t>(it - db_->patients.begin())];
 }
 
@@ -188,16 +204,75 @@ std::int32_t History::PatientNumber(const std::string& patient) {
   return static_cast<std::int32_t>(it - db_->patients.begin()) + 1;
 }
 
-// This history is appended to only; changing what was stored needs the SQLite one.
-RenameOutcome History::RenamePatient(const std::string&, const std::string&, bool) {
-  Fail(HistoryFault::WriteFailed, "Historia wyników " + path_ + ": w tej wersji nie można zmieniać nazw pacjentów.");
-  return RenameOutcome::Failed;
+// A rename does to the patients what the SQLite history's does, with the same outcome.
+RenameOutcome History::Rename(const HistoryEvent& e) {
+  const std::string folded = FoldPatientName(e.to);
+  if (folded.empty()) return RenameOutcome::EmptyName;
+  const std::string source = FoldPatientName(e.from);
+  auto from = source.empty() ? db_->patients.end() : std::find(db_->patients.begin(), db_->patients.end(), source);
+  if (from == db_->patients.end()) return RenameOutcome::NoSuchPatient;
+  auto to = std::find(db_->patients.begin(), db_->patients.end(), folded);
+  const std::size_t f = static_cast<std::size_t>(from - db_->patients.begin());
+  if (to == db_->patients.end() || to == from) {
+    db_->patients[f] = folded;
+    db_->names[f] = TidyPatientName(e.to);
+    return RenameOutcome::Renamed;
+  }
+  if (!e.merge) return RenameOutcome::WouldMerge;
+  const std::size_t target = static_cast<std::size_t>(to - db_->patients.begin());
+  for (std::size_t& who : db_->owner)
+    if (who == f) who = target;
+  db_->patients[f].clear();  // the name is free for a new patient
+  return RenameOutcome::Merged;
 }
-bool History::DeleteTraining(std::int64_t) {
-  Fail(HistoryFault::WriteFailed, "Historia wyników " + path_ + ": w tej wersji nie można usuwać treningów.");
+
+// A change is one more line after the trainings, so the file is still only appended to.
+bool History::Record(const HistoryEvent& e, const char* doing) {
+  if (AppendToFile(ModulePath(path_), HistoryEventJson(e) + "\r\n")) return true;
+  Fail(HistoryFault::WriteFailed, "Historia wyników " + path_ + ": nie udało się " + doing + ".");
   return false;
 }
-bool History::UndeleteTraining(std::int64_t) { return false; }
-std::vector<TrainingRecord> History::DeletedTrainings() { return {}; }
+
+RenameOutcome History::RenamePatient(const std::string& from, const std::string& to, bool mergeAllowed) {
+  if (!db_ || mode_ != Mode::ReadWrite) return RenameOutcome::Failed;
+  HistoryEvent e;
+  e.from = from, e.to = to, e.merge = mergeAllowed;
+  // Tried on a copy first: only a change that happens is written down.
+  const auto patients = db_->patients, names = db_->names;
+  const auto owner = db_->owner;
+  const RenameOutcome outcome = Rename(e);
+  if (outcome != RenameOutcome::Renamed && outcome != RenameOutcome::Merged) return outcome;
+  if (!Record(e, "zmienić nazwy pacjenta")) {
+    db_->patients = patients, db_->names = names, db_->owner = owner;
+    return RenameOutcome::Failed;
+  }
+  return outcome;
+}
+
+bool History::SetAside(std::int64_t id, bool aside) {
+  if (!db_ || mode_ != Mode::ReadWrite || id < 1 || id > static_cast<std::int64_t>(db_->stored.size())) return false;
+  const std::size_t i = static_cast<std::size_t>(id - 1);
+  if (db_->deleted[i] == aside) return false;
+  HistoryEvent e;
+  e.kind = aside ? HistoryEvent::Kind::Delete : HistoryEvent::Kind::Undelete;
+  e.id = id;
+  if (!Record(e, aside ? "usunąć treningu" : "przywrócić treningu")) return false;
+  db_->deleted[i] = aside;
+  return true;
+}
+
+bool History::DeleteTraining(std::int64_t id) { return SetAside(id, true); }
+bool History::UndeleteTraining(std::int64_t id) { return SetAside(id, false); }
+
+std::vector<TrainingRecord> History::DeletedTrainings() {
+  std::vector<TrainingRecord> out;
+  if (!db_) return out;
+  for (std::size_t i = 0; i < db_->stored.size(); ++i)
+    if (db_->deleted[i]) {
+      out.push_back(db_->stored[i]);
+      out.back().patient = db_->names[db_->owner[i]];
+    }
+  return out;
+}
 
 }  // namespace kalmira::host

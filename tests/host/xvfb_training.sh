@@ -38,6 +38,10 @@ id=$(host_window '^$') || fail "no exercise window on the screen"
 geometry=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
   /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x","y" "w"x"h}')
 [ "$geometry" = "0,0 $size" ] || fail "the exercise window is at $geometry on a $size screen"
+# It is modal: transient for the host window it blocks.
+main=$(host_window 'prowadzenie') || fail "no host window on the screen"
+xprop -id "$id" WM_TRANSIENT_FOR | grep -q "window id # $(printf '0x%x' "$main")\$" ||
+  fail "the exercise window is not transient for the host window: $(xprop -id "$id" WM_TRANSIENT_FOR)"
 # The layout is for that screen: the bar at its bottom, and what the layout places is drawn there.
 (( dobrze[1] + dobrze[3] <= screen_h && dobrze[1] > screen_h * 3 / 4 )) || fail "PDobrze at ${dobrze[*]} on $size"
 white=$(share_of "$work/question.png" "${dobrze[@]}" white)
@@ -78,4 +82,4 @@ row=$(printf '%s\n' "$csv" | grep -c ',Xvfb Test,' || true)
 [ "$row" = 1 ] || fail "history: expected one training of Xvfb Test, got: $csv"
 printf '%s\n' "$csv" | awk -F, 'NR == 2 && $9 == 1 && $11 == 1 && $21 == 1 { ok = 1 } END { exit !ok }' ||
   fail "history: the training should have one right answer and the user's break: $csv"
-echo "training driven through X on $size ($wm): window over the whole screen, banner and end message seen, training stored"
+echo "training driven through X on $size ($wm): window over the whole screen and transient for the host window, banner and end message seen, training stored"

@@ -147,6 +147,38 @@ TEST_F(Win32BackendTest, CursorsIncludingTheInvisibleOne) {
   EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)));
 }
 
+TEST_F(Win32BackendTest, AModalFormIsOwnedByTheFormItBlocksAndAClickThereBringsItForward) {
+  form->Show();
+  Pump();
+  TForm dlg(app.get());
+  dlg.SetBounds(300, 200, 120, 80);
+  HWND owner = nullptr, foreground = nullptr;
+  TTimer steps(form);
+  steps.SetInterval(100);
+  int step = 0;
+  steps.OnTimer = [&](TObject*) {
+    HWND d = static_cast<HWND>(backend->WindowOf(dlg));
+    switch (step++) {
+      case 0:
+        owner = GetWindow(d, GW_OWNER);
+        // The user activates the blocked form, then clicks it.
+        SetForegroundWindow(Window());
+        PostMessageW(Window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+        PostMessageW(Window(), WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
+        break;
+      case 1:
+        foreground = GetForegroundWindow() == d ? d : nullptr;
+        dlg.SetModalResult(mrOk);
+        break;
+      default:
+        break;
+    }
+  };
+  EXPECT_EQ(dlg.ShowModal(), mrOk);
+  EXPECT_EQ(owner, Window());
+  EXPECT_NE(foreground, nullptr);
+}
+
 TEST_F(Win32BackendTest, ScreenSizeIsTheDisplays) {
   const TSize s = backend->ScreenSize();
   EXPECT_EQ(s.cx, GetSystemMetrics(SM_CXSCREEN));

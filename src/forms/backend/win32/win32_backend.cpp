@@ -180,9 +180,10 @@ void Win32Backend::FormShown(TForm& form) {
     w->backend = this;
     w->form = &form;
     // Our frame draws the border and the title bar: a popup window without the system's.
+    // A modal form's window is owned by the one it blocks, so that it stays above it.
     HWND h = CreateWindowExW(WS_EX_APPWINDOW, kClassName, Wide(form.Caption()).c_str(), WS_POPUP | WS_CLIPCHILDREN,
-                             form.Left(), form.Top(), std::max(1, form.Width()), std::max(1, form.Height()), nullptr,
-                             nullptr, ThisModule(), w.get());
+                             form.Left(), form.Top(), std::max(1, form.Width()), std::max(1, form.Height()),
+                             static_cast<HWND>(OwnerWindowOf(form)), nullptr, ThisModule(), w.get());
     if (!h) return;
     w->hwnd = h;
     Window& ref = *w;
@@ -194,6 +195,21 @@ void Win32Backend::FormShown(TForm& form) {
   }
   if (HWND h = static_cast<HWND>(WindowOf(form))) SetForegroundWindow(h);
   form.InvalidateFrameRect({0, 0, form.Width(), form.Height()});
+}
+
+void* Win32Backend::OwnerWindowOf(const TForm& form) const {
+  TForm* owner = form.Modal() ? form.ModalOwner() : nullptr;
+  return owner && owner != &form ? WindowOf(*owner) : nullptr;
+}
+
+void Win32Backend::ModalStarted(TForm& form) {
+  HWND h = static_cast<HWND>(WindowOf(form));
+  if (!h) return;
+  // Shown before it became modal: it takes its owner now.
+  if (!GetWindow(h, GW_OWNER))
+    if (HWND owner = static_cast<HWND>(OwnerWindowOf(form)))
+      SetWindowLongPtrW(h, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+  SetForegroundWindow(h);
 }
 
 void Win32Backend::Forget(TForm& form) {
@@ -345,6 +361,12 @@ std::intptr_t Win32Backend::HandleMessage(Window& w, unsigned msg, std::uintptr_
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDBLCLK: {
+      // A click on a form that a modal one blocks brings the modal one forward.
+      if (app_ && !app_->AcceptsInput(*f)) {
+        if (TForm* modal = app_->TopModal())
+          if (HWND m = static_cast<HWND>(WindowOf(*modal))) SetForegroundWindow(m);
+        return 0;
+      }
       const TMouseButton b = (msg == WM_RBUTTONDOWN || msg == WM_RBUTTONDBLCLK)   ? mbRight
                              : (msg == WM_MBUTTONDOWN || msg == WM_MBUTTONDBLCLK) ? mbMiddle
                                                                                   : mbLeft;

@@ -33,6 +33,7 @@ class Win32Backend : public Backend {
   bool PresentsEagerly() const override { return true; }
   void Present(TForm& form, const render::Bitmap& frame, std::span<const Rect> changed) override;
 
+  void ModalStarted(TForm& form) override;
   bool Poll() override;
   bool Wait(std::optional<std::int64_t> deadlineMs) override;
 
@@ -61,6 +62,8 @@ class Win32Backend : public Backend {
 
  private:
   void Forget(TForm& form);
+  // The window of the form a modal form blocks (null: none).
+  void* OwnerWindowOf(const TForm& form) const;
   bool EnsureBuffer(Window& w, int width, int height);
   void PlaceWindow(Window& w);
   std::map<TForm*, std::unique_ptr<Window>> windows_;
