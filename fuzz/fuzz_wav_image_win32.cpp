@@ -4,7 +4,7 @@
 // itself gives: a check that lets through an image whose chunks run past its bytes makes
 // it read past the input.
 // fuzz-seconds: 15
-// fuzz-links: kalmira_platform
+// fuzz-links: kalmira_sound
 // fuzz-sources: src/forms/backend/win32/win32_sound.cpp
 // fuzz-includes: fuzz/win32_stand_in
 #include <cstddef>

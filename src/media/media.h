@@ -15,7 +15,7 @@
 //  - callers are paint and timer handlers and the module's entry points, where an
 //    exception would be lost or escape into the host;
 //  - the JPEG codec leaves by longjmp, which must cross no C++ frame that unwinds.
-// The one exception is RESDATFILE::LoadJpgEntry, whose callers take a decoding failure as
+// The one exception is LoadJpgEntry (resdat_pictures.h), whose callers take a decoding failure as
 // an error: it turns the decoder's false into EJpegError at that single point. The picture
 // control's own loads (TMyImage) return false again. A programming error, such as a picture
 // control without a windowed owner, throws std::invalid_argument.
@@ -25,6 +25,7 @@
 #include "media/my_image.h"
 #include "media/picture_loader.h"
 #include "media/picture_shrink.h"
+#include "media/resdat_pictures.h"
 #include "media/resdat_writer.h"
 #include "media/resdatfile.h"
 #include "media/string_manipulator.h"

@@ -17,8 +17,6 @@
 
 namespace kalmira {
 
-class TImage;
-
 struct FILEENTRY {
   AnsiString name;          // lower-cased with the Windows-1250 mapping
   std::int32_t size = 0;
@@ -68,13 +66,10 @@ class RESDATFILE {
   std::int64_t ReadEntry(int index, std::vector<unsigned char>& buffer) const;
   std::int64_t ReadEntry(int index, std::vector<char>& buffer) const;
 
-  // Sound playback (resdat_sound.cpp).
+  // Sound playback: resdat_sound.cpp, in kalmira_media with the sound service (a program
+  // that only reads or writes data files links neither). Pictures: resdat_pictures.h.
   int PlayEntry(int index, std::uint32_t flags);
   int Play(const AnsiString& name, std::uint32_t flags, bool fromDisk = false);
-  // Pictures (resdat_pictures.cpp).
-  int LoadJpgEntry(int index, TImage& image);
-  int LoadBitmapEntry(int index, TImage& image);
-  int LoadBitmap(const AnsiString& name, TImage& image, bool fromDisk = false);
 
  private:
   static std::uint64_t NextSerial();

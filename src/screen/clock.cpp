@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "media/resdat_pictures.h"
+
 namespace kalmira {
 namespace {
 TComponent* RequireWindowed(TComponent* owner) {
@@ -46,7 +48,7 @@ void CClock::SetFraction(float fraction) {
     const int index = container_.FindEntry(name);
     // A missing bitmap keeps the old one; it is looked up again at the next state change.
     if (index < 0) continue;
-    container_.LoadBitmapEntry(index, *tiles_[k]);
+    LoadBitmapEntry(container_, index, *tiles_[k]);
     ++loads_;
     tileNames_[k] = name;
   }

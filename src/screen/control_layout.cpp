@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 
+#include "media/resdat_pictures.h"
 #include "screen/control_panel.h"
 
 namespace kalmira {
@@ -96,7 +97,7 @@ TImage* ControlPanel::MakeLoudspeaker(int side, int left, int top) {
   img->SetParent(this);
   img->SetStretch(true);
   img->SetBounds(left, top, side, side);
-  data_.LoadBitmap(LoudspeakerBitmapName(), *img);
+  LoadBitmap(data_, LoudspeakerBitmapName(), *img);
   return img;
 }
 

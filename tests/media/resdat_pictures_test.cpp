@@ -5,6 +5,7 @@
 #include "media/jpeg_decoder.h"
 #include "media/picture_loader.h"
 #include "media/picture_fixtures.h"
+#include "media/resdat_pictures.h"
 #include "media/resdat_writer.h"
 #include "media/resdatfile.h"
 #include "platform/temp_folder.h"
@@ -41,7 +42,7 @@ class ResDatPictures : public ::testing::Test {
 TEST_F(ResDatPictures, JpegEntriesDecodeIntoTheControl) {
   RESDATFILE f(path);
   TImage image(nullptr);
-  EXPECT_EQ(f.LoadJpgEntry(f.FindEntry("FOT\\SMALL.JPG"), image), 1);
+  EXPECT_EQ(LoadJpgEntry(f, f.FindEntry("FOT\\SMALL.JPG"), image), 1);
   EXPECT_EQ(image.Picture().Width(), 4);
   EXPECT_EQ(image.Picture().Height(), 4);
   EXPECT_EQ(image.Picture().Bitmap().At(0, 0) >> 24, 0xFFu);
@@ -50,11 +51,11 @@ TEST_F(ResDatPictures, JpegEntriesDecodeIntoTheControl) {
 TEST_F(ResDatPictures, ABrokenJpegIsAnErrorAndLeavesTheControlEmpty) {
   RESDATFILE f(path);
   TImage image(nullptr);
-  ASSERT_EQ(f.LoadJpgEntry(f.FindEntry("fot\\small.jpg"), image), 1);
-  EXPECT_THROW(f.LoadJpgEntry(f.FindEntry("fot\\broken.jpg"), image), EJpegError);
+  ASSERT_EQ(LoadJpgEntry(f, f.FindEntry("fot\\small.jpg"), image), 1);
+  EXPECT_THROW(LoadJpgEntry(f, f.FindEntry("fot\\broken.jpg"), image), EJpegError);
   EXPECT_TRUE(image.Picture().Empty());
-  EXPECT_THROW(f.LoadJpgEntry(f.FindEntry("std\\red.bmp"), image), EJpegError);
-  EXPECT_THROW(f.LoadJpgEntry(-1, image), EJpegError);
+  EXPECT_THROW(LoadJpgEntry(f, f.FindEntry("std\\red.bmp"), image), EJpegError);
+  EXPECT_THROW(LoadJpgEntry(f, -1, image), EJpegError);
   EXPECT_TRUE(image.Picture().Empty());
 }
 
@@ -74,7 +75,7 @@ TEST_F(ResDatPictures, LargeJpegsArriveShrunkToFitAControlThatShrinksPictures) {
     TImage image(nullptr);
     image.SetProportional(c.proportional);
     image.SetBounds(0, 0, c.w, c.h);
-    ASSERT_EQ(f.LoadJpgEntry(big, image), 1);
+    ASSERT_EQ(LoadJpgEntry(f, big, image), 1);
     EXPECT_EQ(image.Picture().Width(), c.pictureW) << c.w;
     EXPECT_EQ(image.Picture().Height(), c.pictureH) << c.w;
   }
@@ -83,19 +84,19 @@ TEST_F(ResDatPictures, LargeJpegsArriveShrunkToFitAControlThatShrinksPictures) {
 TEST_F(ResDatPictures, BitmapEntriesLoadOrLeaveTheControlEmpty) {
   RESDATFILE f(path);
   TImage image(nullptr);
-  EXPECT_EQ(f.LoadBitmap("STD\\Red.bmp", image), 1);
+  EXPECT_EQ(LoadBitmap(f, "STD\\Red.bmp", image), 1);
   ASSERT_EQ(image.Picture().Width(), 3);
   EXPECT_EQ(image.Picture().Bitmap().At(2, 1), 0xFF140AC8u);
   for (const char* name : {"std\\jpeg.bmp", "std\\cut.bmp"}) {
-    ASSERT_EQ(f.LoadBitmap("std\\red.bmp", image), 1);
-    EXPECT_EQ(f.LoadBitmap(name, image), 0) << name;
+    ASSERT_EQ(LoadBitmap(f, "std\\red.bmp", image), 1);
+    EXPECT_EQ(LoadBitmap(f, name, image), 0) << name;
     EXPECT_TRUE(image.Picture().Empty()) << name;
   }
   // Not found: nothing is touched.
-  ASSERT_EQ(f.LoadBitmap("std\\red.bmp", image), 1);
-  EXPECT_EQ(f.LoadBitmap("std/red.bmp", image), -1);
+  ASSERT_EQ(LoadBitmap(f, "std\\red.bmp", image), 1);
+  EXPECT_EQ(LoadBitmap(f, "std/red.bmp", image), -1);
   EXPECT_EQ(image.Picture().Width(), 3);
-  EXPECT_EQ(f.LoadBitmapEntry(f.EntryCount(), image), 0);
+  EXPECT_EQ(LoadBitmapEntry(f, f.EntryCount(), image), 0);
 }
 
 TEST_F(ResDatPictures, BitmapsFromDisk) {
@@ -103,21 +104,21 @@ TEST_F(ResDatPictures, BitmapsFromDisk) {
   TImage image(nullptr);
   const AnsiString good = ModulePath(tmp.Write("pic/g.bmp", AsString(testpics::SolidBmp(5, 4, {0, 0, 255}))));
   const AnsiString bad = ModulePath(tmp.Write("pic/bad.bmp", "BM this is no bitmap"));
-  EXPECT_EQ(f.LoadBitmap(good, image, true), 1);
+  EXPECT_EQ(LoadBitmap(f, good, image, true), 1);
   EXPECT_EQ(image.Picture().Width(), 5);
-  EXPECT_EQ(f.LoadBitmap(ModulePath(tmp / "none.bmp"), image, true), -1);
-  EXPECT_EQ(f.LoadBitmap("std\\red.bmp", image, true), -1);  // an entry name is no disk path
+  EXPECT_EQ(LoadBitmap(f, ModulePath(tmp / "none.bmp"), image, true), -1);
+  EXPECT_EQ(LoadBitmap(f, "std\\red.bmp", image, true), -1);  // an entry name is no disk path
   // A file that is there but does not decode is reported, not passed off as loaded.
-  EXPECT_EQ(f.LoadBitmap(bad, image, true), 0);
+  EXPECT_EQ(LoadBitmap(f, bad, image, true), 0);
   EXPECT_TRUE(image.Picture().Empty());
 }
 
 TEST_F(ResDatPictures, AFailedContainerLoadsNothing) {
   RESDATFILE f(ModulePath(tmp / "missing.dat"));
   TImage image(nullptr);
-  EXPECT_EQ(f.LoadBitmap("std\\red.bmp", image), -1);
-  EXPECT_EQ(f.LoadBitmapEntry(0, image), 0);
-  EXPECT_THROW(f.LoadJpgEntry(0, image), EJpegError);
+  EXPECT_EQ(LoadBitmap(f, "std\\red.bmp", image), -1);
+  EXPECT_EQ(LoadBitmapEntry(f, 0, image), 0);
+  EXPECT_THROW(LoadJpgEntry(f, 0, image), EJpegError);
 }
 
 }  // namespace

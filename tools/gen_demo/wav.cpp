@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/wav/riff_bounds.h"
+
 namespace kalmira::demo {
 namespace {
 
@@ -14,16 +16,6 @@ void Put16(std::string& s, std::uint16_t v) {
   s += static_cast<char>(v & 0xFF);
   s += static_cast<char>(v >> 8);
 }
-std::uint32_t Get32(const std::string& s, std::size_t p) {
-  return static_cast<std::uint32_t>(static_cast<unsigned char>(s[p])) |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(s[p + 1])) << 8 |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(s[p + 2])) << 16 |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(s[p + 3])) << 24;
-}
-std::uint16_t Get16(const std::string& s, std::size_t p) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(s[p]) | static_cast<unsigned char>(s[p + 1]) << 8);
-}
-
 constexpr double kPi = 3.14159265358979323846;
 
 std::int16_t ToSample(double v) {
@@ -77,49 +69,38 @@ std::string WavImage(const Pcm& pcm) {
 }
 
 bool ParseWav(const std::string& image, Pcm& out, std::string& error) {
-  if (image.size() < 12 || image.compare(0, 4, "RIFF") != 0 || image.compare(8, 4, "WAVE") != 0) {
-    error = "not a RIFF WAVE file";
+  // espeak-ng writes a huge data length when it streams: the bounded walk takes what is there.
+  wav::BoundedImage wav;
+  if (!wav::BoundImage(image.data(), image.size(), wav)) {
+    error = "not a RIFF WAVE file with a data chunk";
     return false;
   }
-  int channels = 0, bits = 0;
-  std::uint32_t rate = 0;
-  bool haveFmt = false;
-  std::size_t p = 12;
-  while (p + 8 <= image.size()) {
-    const std::string id = image.substr(p, 4);
-    const std::uint32_t len = Get32(image, p + 4);
-    const std::size_t body = p + 8;
-    const std::size_t avail = image.size() - body;
-    // espeak-ng writes a huge data length when it streams; take what is there.
-    const std::size_t n = std::min<std::size_t>(len, avail);
-    if (id == "fmt ") {
-      if (n < 16) break;
-      const std::uint16_t format = Get16(image, body);
-      channels = Get16(image, body + 2);
-      rate = Get32(image, body + 4);
-      bits = Get16(image, body + 14);
-      if ((format != 1 && format != 0xFFFE) || bits != 16 || channels < 1 || channels > 2 || rate == 0) {
-        error = "only 16-bit PCM mono or stereo is read";
-        return false;
-      }
-      haveFmt = true;
-    } else if (id == "data") {
-      if (!haveFmt) break;
-      out.rate = static_cast<int>(rate);
-      out.samples.clear();
-      const std::size_t frames = n / (2 * channels);
-      out.samples.reserve(frames);
-      for (std::size_t f = 0; f < frames; ++f) {
-        int sum = 0;
-        for (int c = 0; c < channels; ++c) sum += static_cast<std::int16_t>(Get16(image, body + (f * channels + c) * 2));
-        out.samples.push_back(static_cast<std::int16_t>(sum / channels));
-      }
-      return true;
-    }
-    p = body + n + (n & 1);
+  if (!wav.format || wav.formatSize < 16) {
+    error = "no fmt and data chunks";
+    return false;
   }
-  error = "no fmt and data chunks";
-  return false;
+  auto get16 = [&](std::size_t at) { return static_cast<std::uint16_t>(wav.format[at] | wav.format[at + 1] << 8); };
+  const std::uint16_t format = get16(0);
+  const int channels = get16(2);
+  const std::uint32_t rate = get16(4) | static_cast<std::uint32_t>(get16(6)) << 16;
+  const int bits = get16(14);
+  if ((format != 1 && format != 0xFFFE) || bits != 16 || channels < 1 || channels > 2 || rate == 0) {
+    error = "only 16-bit PCM mono or stereo is read";
+    return false;
+  }
+  out.rate = static_cast<int>(rate);
+  out.samples.clear();
+  const std::size_t frames = wav.samplesSize / (2 * channels);
+  out.samples.reserve(frames);
+  for (std::size_t f = 0; f < frames; ++f) {
+    int sum = 0;
+    for (int c = 0; c < channels; ++c) {
+      const unsigned char* p = wav.samples + (f * channels + c) * 2;
+      sum += static_cast<std::int16_t>(p[0] | p[1] << 8);
+    }
+    out.samples.push_back(static_cast<std::int16_t>(sum / channels));
+  }
+  return true;
 }
 
 Pcm Silence(double seconds) {

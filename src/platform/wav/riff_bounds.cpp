@@ -67,6 +67,8 @@ bool BoundImage(const void* data, std::size_t size, BoundedImage& out) {
     out.data = out.copy.data();
     out.size = out.copy.size();
   }
+  out.samples = out.data + dataAt + 8;
+  out.samplesSize = static_cast<std::size_t>(dataThere);
   if (formatAt != 0) {
     out.format = out.data + formatAt;
     out.formatSize = static_cast<std::size_t>(formatSize);

@@ -14,6 +14,9 @@ struct BoundedImage {
   // The first "fmt " chunk's body before "data" (inside `data`), or null.
   const unsigned char* format = nullptr;
   std::size_t formatSize = 0;
+  // The "data" chunk's body (inside `data`), cut to the bytes there.
+  const unsigned char* samples = nullptr;
+  std::size_t samplesSize = 0;
 };
 
 // The chunks of the image are walked within its bytes (and the end its RIFF header gives,
