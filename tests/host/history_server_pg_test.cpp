@@ -150,6 +150,13 @@ TEST(HistoryServer, ACrashedServerEndsWithEveryTrainingOnce) {
       if (killed) ++after;
     }
     killer.join();
+    // On a busy machine the kill may land only after the last of the 40; what is stored once
+    // the server is certainly gone must wait all the same.
+    for (int i = 40; i < 43; ++i) {
+      TrainingRecord t = Training(i);
+      uids.push_back(t.uid);
+      EXPECT_NE(h.Store(t), 0) << h.Message();
+    }
     EXPECT_GT(h.Waiting(), 0);
     EXPECT_NE(h.TakeNotice(), "");
     ASSERT_TRUE(server.Restart()) << server.Error();
