@@ -134,17 +134,29 @@ TEST(HistoryServer, ACrashedServerEndsWithEveryTrainingOnce) {
     SpooledHistory h(uri, dir / "spool.sqlite");
     ASSERT_TRUE(h.Ok()) << h.Message();
     std::atomic<int> stored{0};
+    std::atomic<bool> killed{false};
     std::thread killer([&] {
       while (stored.load() < 10) std::this_thread::yield();
       server.Kill();
+      killed = true;
     });
-    for (int i = 0; i < 40; ++i) {
+    // Storing on without a pause until the kill is done, then ten more into the spool.
+    int after = 0;
+    for (int i = 0; after < 10 && i < 100000; ++i) {
       TrainingRecord t = Training(i);
       uids.push_back(t.uid);
       EXPECT_NE(h.Store(t), 0) << h.Message();
       stored.store(i + 1);
+      if (killed) ++after;
     }
     killer.join();
+    // On a busy machine the kill may land only after the last of the 40; what is stored once
+    // the server is certainly gone must wait all the same.
+    for (int i = 40; i < 43; ++i) {
+      TrainingRecord t = Training(i);
+      uids.push_back(t.uid);
+      EXPECT_NE(h.Store(t), 0) << h.Message();
+    }
     EXPECT_GT(h.Waiting(), 0);
     EXPECT_NE(h.TakeNotice(), "");
     ASSERT_TRUE(server.Restart()) << server.Error();
