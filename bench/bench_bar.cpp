@@ -29,7 +29,7 @@ struct Bar1080 {
     bar = new ControlPanel(form, ExeFolder() + "\\qel_Kalmira.dat");
     bar->SetParent(form);
     bar->SetBounds(0, 1080 - 135, 1920, 135);
-    bartest::DressAsTheExerciseWindow(*bar, 11, 2);
+    bartest::DressAsTheExerciseWindow(*bar, ControlPanel::Layout::RightWrongCentred, ControlPanel::InfoShown::Everything);
     form->Show();
     form->RenderFull();  // glyphs and scaled bitmaps cached
   }

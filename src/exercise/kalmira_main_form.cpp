@@ -197,10 +197,10 @@ void TKalmiraMainForm::FormShow(TObject*) {
   ControlBar->SetHeight(ClientHeight() / 8);
   ControlBar->SetTop(ClientHeight() - ControlBar->Height());
   ControlBar->Hide();
-  ControlBar->SetInfoMode(s.InformacjaNaPasku);
+  ControlBar->SetInfoMode(ControlPanel::InfoModeOfSetting(s.InformacjaNaPasku));
   LayoutBar();
   ControlBar->SetCursors(Cursor());
-  ControlBar->SetInfoText(1, "Kalmira");
+  ControlBar->SetInfoText(ControlPanel::InfoRow::ModuleName, "Kalmira");
 
   if (s.EkranDotykowy && !cursorHidden_ && Screen) {
     savedCursor_ = Screen->Cursor();
@@ -216,7 +216,7 @@ void TKalmiraMainForm::FormShow(TObject*) {
   ControlBar->SetButtonHandler(ControlPanel::hLoudspeaker, [this](TObject* o) { GlosnikClick(o); });
   ControlBar->SetButtonHandler(ControlPanel::hDalej, [this](TObject* o) { PTakClick(o); });
   for (const char* name : {"PMinalCzas", "PDobrze", "PZle", "PDalej"}) ControlBar->ShowButton(false, name);
-  ControlBar->ShowBanner(ControlPanel::bBlank);
+  ControlBar->ShowBanner(ControlPanel::Banner::Blank);
   ControlBar->Show();
 
   // A page without a tempo (or an unknown one) trains at the slow tempo.
@@ -259,10 +259,15 @@ void TKalmiraMainForm::LayoutBar() {
   const int icons = (withClock ? 1 : 0) + (withLoudspeaker ? 1 : 0);
   static constexpr int kSupervisedZone[] = {60, 70, 80};
   static constexpr int kIndependentZone[] = {38, 48, 60};
-  if (s.Nadzorowany)
-    ControlBar->SetLayout(11, withLoudspeaker, withClock, kSupervisedZone[icons], true, true);
-  else
-    ControlBar->SetLayout(14, withLoudspeaker, withClock, kIndependentZone[icons], true, true);
+  ControlPanel::LayoutOptions options{.loudspeaker = withLoudspeaker, .clock = withClock, .bannerBold = true,
+                                     .captionsBold = true};
+  if (s.Nadzorowany) {
+    options.zonePercent = kSupervisedZone[icons];
+    ControlBar->SetLayout(ControlPanel::Layout::RightWrongCentred, options);
+  } else {
+    options.zonePercent = kIndependentZone[icons];
+    ControlBar->SetLayout(ControlPanel::Layout::NextCentredWithTimeUp, options);
+  }
 }
 
 void TKalmiraMainForm::FormResize(TObject*) {
@@ -300,7 +305,7 @@ void TKalmiraMainForm::FormKeyDown(TObject*, Word& key, TShiftState) {
     PlaceLine1();
     ShowCentreText("KONIEC TRENINGU", 7);
     SetState(tsEnding);
-    ControlBar->ShowBanner(ControlPanel::bBlank);
+    ControlBar->ShowBanner(ControlPanel::Banner::Blank);
     return;
   }
   if (key == VK_PAUSE) {
@@ -374,7 +379,7 @@ void TKalmiraMainForm::StartNextItem() {
   if (!Scenario->NextItem()) {
     PlaceLine1();
     ShowCentreText("KONIEC TRENINGU", 7);
-    ControlBar->ShowBanner(ControlPanel::bBlank);
+    ControlBar->ShowBanner(ControlPanel::Banner::Blank);
     SetState(tsEnding);
     return;
   }
@@ -395,7 +400,7 @@ void TKalmiraMainForm::AdvanceItem() {
 
 void TKalmiraMainForm::ShowCentreText(const AnsiString& text, int n) {
   PCenter->Hide();
-  ControlBar->ShowBanner(ControlPanel::bBlank);
+  ControlBar->ShowBanner(ControlPanel::Banner::Blank);
   Line1->SetCaption(text);
   Line2->SetCaption("");
   SetState(tsBetween);
@@ -489,7 +494,7 @@ void TKalmiraMainForm::TogglePause() {
       PlaceLine1();
       Line1->SetCaption("PAUZA");
       Line2->SetCaption("");
-      ControlBar->ShowBanner(ControlPanel::bBlank);
+      ControlBar->ShowBanner(ControlPanel::Banner::Blank);
       break;
     }
     default:

@@ -63,7 +63,7 @@ void TKalmiraMainForm::EnterFeedback() {
 void TKalmiraMainForm::ShowFeedback() {
   const CThisProperties& s = Settings();
   const bool right = Task().Correct;
-  if (s.InformacjaWzrokowa) ControlBar->ShowBanner(right ? ControlPanel::bDobrze : ControlPanel::bZle);
+  if (s.InformacjaWzrokowa) ControlBar->ShowBanner(right ? ControlPanel::Banner::Dobrze : ControlPanel::Banner::Zle);
   Repaint();
   if (s.InformacjaSluchowa) Scenario->DataFile.Play(right ? "_ping_dobrze.wav" : "_ping_zle.wav", SND_SYNC);
 }

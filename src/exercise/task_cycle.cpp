@@ -42,12 +42,12 @@ void TKalmiraMainForm::TickAnswer() {
   }
   const CBaseScenario::AnswerCounts counts = Scenario->CountAnswers();
   const TDateTime shown = now - ShowTime - t.ExcludedTime;
-  ControlBar->SetInfoText(2, DurationText(shown));
-  ControlBar->SetInfoText(3, DurationText(TrainingTimeShown() - shown));
-  ControlBar->SetInfoText(4, IntToStr(s.Poziom + 1));
-  ControlBar->SetInfoText(5, IntToStr(counts.right));
-  ControlBar->SetInfoText(6, IntToStr(counts.wrong));
-  ControlBar->SetInfoText(7, IntToStr(s.Poziom + 1));
+  ControlBar->SetInfoText(ControlPanel::InfoRow::TimeWorked, DurationText(shown));
+  ControlBar->SetInfoText(ControlPanel::InfoRow::TimeLeft, DurationText(TrainingTimeShown() - shown));
+  ControlBar->SetInfoText(ControlPanel::InfoRow::Level, IntToStr(s.Poziom + 1));
+  ControlBar->SetInfoText(ControlPanel::InfoRow::Right, IntToStr(counts.right));
+  ControlBar->SetInfoText(ControlPanel::InfoRow::Wrong, IntToStr(counts.wrong));
+  ControlBar->SetInfoText(ControlPanel::InfoRow::LevelNumber, IntToStr(s.Poziom + 1));
 }
 
 void TKalmiraMainForm::TickFeedback() {
@@ -58,7 +58,7 @@ void TKalmiraMainForm::TickFeedback() {
     if (t.Correct) {
       t.Countdown = Ticks(-6);  // a right answer is not presented again
     } else if (t.CorrectPresentationPending) {
-      ControlBar->ShowBanner(ControlPanel::bPrawidlowe);
+      ControlBar->ShowBanner(ControlPanel::Banner::Prawidlowe);
       Repaint();
       PresentCorrectAnswer();
       t.CorrectPresentationPending = false;
@@ -80,7 +80,7 @@ void TKalmiraMainForm::LeaveBetween() {
   PCenter->Show();
   if (TrainingTimeIsOver()) {
     PCenter->Hide();
-    ControlBar->ShowBanner(ControlPanel::bBlank);
+    ControlBar->ShowBanner(ControlPanel::Banner::Blank);
     PlaceLine1();
     Line1->SetCaption("MINĄŁ CZAS TRENINGU"_cp);
     Line2->SetCaption("");
@@ -112,7 +112,7 @@ void TKalmiraMainForm::TickShowCorrect() {
   t.Countdown -= 1;
   if (t.Countdown == 0) {
     if (t.CorrectPresentationPending) {
-      ControlBar->ShowBanner(ControlPanel::bPrawidlowe);
+      ControlBar->ShowBanner(ControlPanel::Banner::Prawidlowe);
       Repaint();
       PresentCorrectAnswer();
       t.CorrectPresentationPending = false;

@@ -1,5 +1,6 @@
 // The fifteen layouts of the control bar: icons, buttons and their caption fitting, and the
-// information panel. Every layout is computed in whole pixels from the bar's current size.
+// information panel, one function per family of layout types. Every layout is computed in
+// whole pixels from the bar's current size.
 // Products with the margin factor are taken in extended precision and truncated only where
 // marked; products with a decimal constant (0.42, 0.01, ...) are taken exactly, as integer
 // ratios, since the nearest binary value of 0.42 makes 100 x 0.42 truncate to 41.
@@ -58,6 +59,8 @@ const char* const kSlotNames[] = {"PTak", "PNie", "PGotowe", "PDobrze", "PZle", 
 }  // namespace
 
 struct ControlPanel::Geometry {
+  int type = 0;
+  bool withLoudspeaker = false;
   int W = 0, H = 0, P = 0, d = 0, L0 = 0, T0 = 0, R0 = 0, B0 = 0, Zw = 0, Zh = 0;
   Real g = 0;
   TypeRow row{};
@@ -158,20 +161,189 @@ namespace {
 void Place(ControlButton* b, int left, int top, int width, int height) {
   if (b) b->SetBounds(left, top, std::max(0, width), std::max(0, height));
 }
+
+// The narrowest fitted button bounds the caption width of the right-block types.
+int BlockWidthBound(int narrowest) { return TruncRatio(narrowest, 8, 10); }
 }  // namespace
 
-void ControlPanel::SetLayout(int type, bool withLoudspeaker, bool withClock, int zonePercent, bool bannerBold,
-                             bool captionsBold) {
+ControlButton* ControlPanel::MakeLayoutButton(const Geometry& G, Slot slot, const AnsiString& caption) {
+  return MakeButton(slot, caption, G.type == 2 || G.type >= 10);
+}
+
+// The three answer buttons of the yes/no types or of the right/wrong types, in this order.
+std::array<ControlButton*, 3> ControlPanel::AnswerButtons(const Geometry& G, bool yesNo) {
+  if (yesNo)
+    return {MakeLayoutButton(G, sTak, kCaptionTak), MakeLayoutButton(G, sNie, kCaptionNie),
+            MakeLayoutButton(G, sGotowe, kCaptionGotowe)};
+  return {MakeLayoutButton(G, sDobrze, kCaptionDobrze), MakeLayoutButton(G, sZle, kCaptionZle),
+          MakeLayoutButton(G, sMinalCzas, kCaptionMinalCzas)};
+}
+
+// Types 0 and 5: two answer buttons on top, the third full width below.
+void ControlPanel::LayoutBlockTwoOverOne(Geometry& G) {
+  const bool yesNo = G.type == 0;
+  const auto [a, b, c] = AnswerButtons(G, yesNo);
+  const Real g = G.g;
+  const int Zw2 = G.Zw2, Zh = G.Zh;
+  const int wB = Trunc(Ratio(Zw2, 1, 2) - Zw2 * g * Real(0.5));
+  const int K = yesNo ? Trunc(Ratio(Zh, 1, 2) - g * G.H) : Trunc((Zh / 2) - g * G.H);
+  FitCaptions({a, b, c}, BlockWidthBound(std::min(wB, Zw2)), K);
+  Place(a, G.L0, G.T0, wB, K);
+  Place(b, G.R - wB, G.T0, wB, K);
+  Place(c, G.L0, G.B0 - K, Zw2, K);
+}
+
+// Types 1 and 6: as 0 and 5 under the icons, which end centred over the top buttons.
+void ControlPanel::LayoutUnderIconsTwoOverOne(Geometry& G) {
+  const bool yesNo = G.type == 1;
+  const auto [a, b, c] = AnswerButtons(G, yesNo);
+  const Real g = G.g;
+  const int Zw = G.Zw;
+  const int wB = Trunc(Ratio(Zw, 1, 2) - Zw * g * Real(0.5));
+  const int Zh2 = G.B0 - G.T2;
+  const int K = Trunc((Zh2 / 2) - Zh2 * g);
+  FitCaptions({a, b, c}, BlockWidthBound(std::min(wB, Zw)), K);
+  Place(a, G.L0, G.T2, wB, K);
+  Place(b, G.R0 - wB, G.T2, wB, K);
+  Place(c, G.L0, G.B0 - K, Zw, K);
+  if (loudspeaker_) loudspeaker_->SetLeft(a->Left() + wB / 2 - G.s / 2);
+  if (clock_) clock_->SetLeft(b->Left() + wB / 2 - G.s / 2);
+}
+
+// Type 3: PDalej full width under the icons, which end right to left.
+void ControlPanel::LayoutNextUnderIcons(Geometry& G) {
+  ControlButton* a = MakeLayoutButton(G, sDalej, kCaptionDalej);
+  const Real g = G.g;
+  const int Zh2 = G.B0 - G.T2;
+  const int K = Trunc(Zh2 - Zh2 * g);
+  FitCaptions({a}, BlockWidthBound(G.Zw), K);
+  Place(a, G.L0, G.B0 - K, G.Zw, K);
+  int x = G.R0;
+  if (clock_) {
+    clock_->SetLeft(G.R0 - G.s);
+    x = Trunc(clock_->Left() - g * G.d);
+  }
+  if (loudspeaker_) loudspeaker_->SetLeft(x - G.s);
+}
+
+// Type 4: PMinalCzas and PDalej in one row.
+void ControlPanel::LayoutNextAndTimeUpRow(Geometry& G) {
+  ControlButton* dalej = MakeLayoutButton(G, sDalej, kCaptionDalej);
+  ControlButton* minal = MakeLayoutButton(G, sMinalCzas, kCaptionMinalCzas);
+  const Real g = G.g;
+  const int Zw2 = G.Zw2;
+  const int wB = Trunc(Ratio(Zw2, 45, 100) - Zw2 * g * 3 / 10);
+  const int K = Trunc(Ratio(G.Zh, 8, 10) - g * G.H);
+  FitCaptions({dalej, minal}, BlockWidthBound(wB), K);
+  dalej->DrawingFont().SetSize(minal->DrawingFont().Size());
+  Place(minal, G.L0, G.B0 - K, wB, K);
+  Place(dalej, Trunc(Zw2 * g + G.L0 + wB), G.B0 - K, wB, K);
+}
+
+// Types 7 and 8: PMinalCzas, PDobrze, PZle in one row; type 8 puts PNext left of the zone.
+void ControlPanel::LayoutRightWrongRow(Geometry& G) {
+  ControlButton* dobrze = MakeLayoutButton(G, sDobrze, kCaptionDobrze);
+  ControlButton* zle = MakeLayoutButton(G, sZle, kCaptionZle);
+  ControlButton* minal = MakeLayoutButton(G, sMinalCzas, kCaptionMinalCzas);
+  ControlButton* next = G.type == 8 && G.withLoudspeaker ? MakeLayoutButton(G, sNext, kCaptionNextLong) : nullptr;
+  const Real g = G.g;
+  const int Zw2 = G.Zw2, L0 = G.L0;
+  const int wB = Trunc(Ratio(Zw2, 3, 10) - Zw2 * g * 3 / 10);
+  const int K = Trunc(Ratio(G.Zh, 8, 10) - g * G.H);
+  const int top = G.B0 - K;
+  std::vector<ControlButton*> fit = {dobrze, zle, minal};
+  if (next) fit.push_back(next);
+  FitCaptions(fit, BlockWidthBound(wB), K);
+  Place(minal, L0, top, wB, K);
+  const int x1 = Trunc(Zw2 * g + L0 + wB);
+  Place(dobrze, x1, top, wB, K);
+  Place(zle, Trunc(Zw2 * g + x1 + wB), top, wB, K);
+  Place(next, Trunc(L0 - wB - Zw2 * g), top, wB, K);
+}
+
+// Type 9: PDalej full width at the bottom, PNext left of the zone.
+void ControlPanel::LayoutNextBlock(Geometry& G) {
+  ControlButton* dalej = MakeLayoutButton(G, sDalej, kCaptionDalej);
+  ControlButton* next = G.withLoudspeaker ? MakeLayoutButton(G, sNext, kCaptionNextLong) : nullptr;
+  const Real g = G.g;
+  const int Zw2 = G.Zw2, L0 = G.L0, B0 = G.B0;
+  const int K = Trunc(Ratio(G.Zh, 7, 10) - g * G.H);
+  std::vector<ControlButton*> fit = {dalej};
+  if (next) fit.push_back(next);
+  FitCaptions(fit, BlockWidthBound(Zw2), K);
+  Place(dalej, L0, B0 - K, Zw2, K);
+  Place(next, Trunc(L0 - Zw2 - Zw2 * g), B0 - K, Zw2, K);
+}
+
+// Types 2, 12 and 14: PDalej centred, with PNext (12) or PMinalCzas (14) at its left.
+void ControlPanel::LayoutCentredPair(Geometry& G) {
+  ControlButton* dalej = MakeLayoutButton(G, sDalej, kCaptionDalej);
+  ControlButton* other = nullptr;
+  if (G.type == 12 && G.withLoudspeaker) other = MakeLayoutButton(G, sNext, kCaptionNext);
+  if (G.type == 14) other = MakeLayoutButton(G, sMinalCzas, kCaptionMinalCzas);
+  const int W = G.W, H = G.H;
+  const int w7 = W / 7, x = W / 2 - w7 / 2, t = H / 16, h = H - 2 * t;
+  std::vector<ControlButton*> fit = {dalej};
+  if (other) fit.push_back(other);
+  FitCaptions(fit, W / 8, TruncRatio(H, 42, 100));
+  Place(dalej, x, t, w7, h);
+  Place(other, TruncRatio(100LL * (x - w7) - W, 1, 100), t, w7, h);
+}
+
+// Types 10, 11 and 13: one tall button centred, two stacked at its right; type 13 adds
+// PNext at its left.
+void ControlPanel::LayoutCentredTallAndTwo(Geometry& G) {
+  ControlButton *tall, *upper, *lower, *next = nullptr;
+  if (G.type == 10) {
+    tall = MakeLayoutButton(G, sGotowe, kCaptionGotowe);
+    upper = MakeLayoutButton(G, sTak, kCaptionTak);
+    lower = MakeLayoutButton(G, sNie, kCaptionNie);
+  } else {
+    tall = MakeLayoutButton(G, sMinalCzas, kCaptionMinalCzas);
+    upper = MakeLayoutButton(G, sDobrze, kCaptionDobrze);
+    lower = MakeLayoutButton(G, sZle, kCaptionZle);
+    if (G.type == 13 && G.withLoudspeaker) next = MakeLayoutButton(G, sNext, kCaptionNext);
+  }
+  const int W = G.W, H = G.H;
+  const int w7 = W / 7, x = W / 2 - w7 / 2, t = H / 16;
+  const int K = TruncRatio(H, 42, 100);
+  const int w8 = W / 8;
+  const int x2 = TruncRatio(W + 100LL * (x + w7), 1, 100);
+  const int t2 = H / 8 + K;
+  std::vector<ControlButton*> fit = {upper, lower, tall};
+  if (next) fit.push_back(next);
+  FitCaptions(fit, w8, K);
+  Place(tall, x, t, w7, t2 + K - t);
+  Place(upper, x2, t, w8, K);
+  Place(lower, x2, t2, w8, K);
+  Place(next, TruncRatio(100LL * (x - w7) - W, 1, 100), t, w7, t2 + K - t);
+}
+
+void ControlPanel::SetLayout(Layout layout, const LayoutOptions& options) {
+  using Builder = void (ControlPanel::*)(Geometry&);
+  static constexpr Builder kBuilders[kLayouts] = {
+      &ControlPanel::LayoutBlockTwoOverOne,   &ControlPanel::LayoutUnderIconsTwoOverOne,
+      &ControlPanel::LayoutCentredPair,       &ControlPanel::LayoutNextUnderIcons,
+      &ControlPanel::LayoutNextAndTimeUpRow,  &ControlPanel::LayoutBlockTwoOverOne,
+      &ControlPanel::LayoutUnderIconsTwoOverOne, &ControlPanel::LayoutRightWrongRow,
+      &ControlPanel::LayoutRightWrongRow,     &ControlPanel::LayoutNextBlock,
+      &ControlPanel::LayoutCentredTallAndTwo, &ControlPanel::LayoutCentredTallAndTwo,
+      &ControlPanel::LayoutCentredPair,       &ControlPanel::LayoutCentredTallAndTwo,
+      &ControlPanel::LayoutCentredPair,
+  };
+  const int type = static_cast<int>(layout);
   ClearControls();
-  zonePercent_ = std::max(10, zonePercent);
-  bannerBold_ = bannerBold;
-  captionsBold_ = captionsBold;
+  zonePercent_ = std::max(10, options.zonePercent);
+  bannerBold_ = options.bannerBold;
+  captionsBold_ = options.captionsBold;
   layoutType_ = type;
-  if (type < 0 || type > 14) {
+  if (type < 0 || type >= kLayouts) {
     layoutType_ = -1;
     return;
   }
   Geometry G;
+  G.type = type;
+  G.withLoudspeaker = options.loudspeaker;
   G.row = kTypes[type];
   G.g = margin_;
   G.W = std::max(0, Width());
@@ -187,155 +359,8 @@ void ControlPanel::SetLayout(int type, bool withLoudspeaker, bool withClock, int
   G.Zw = G.R0 - G.L0;
   G.Zh = G.B0 - G.T0;
 
-  BuildIcons(G, withLoudspeaker, withClock);
-
-  const int W = G.W, H = G.H, L0 = G.L0, T0 = G.T0, R0 = G.R0, B0 = G.B0, Zw = G.Zw, Zh = G.Zh, Zw2 = G.Zw2;
-  const bool centred = type == 2 || type >= 10;
-  auto make = [&](Slot s, const AnsiString& caption) { return MakeButton(s, caption, centred); };
-  // The three answer buttons of the yes/no types (0, 1) or of the right/wrong types (5, 6),
-  // made in this order.
-  auto answerButtons = [&](bool yesNo) -> std::array<ControlButton*, 3> {
-    if (yesNo) return {make(sTak, kCaptionTak), make(sNie, kCaptionNie), make(sGotowe, kCaptionGotowe)};
-    return {make(sDobrze, kCaptionDobrze), make(sZle, kCaptionZle), make(sMinalCzas, kCaptionMinalCzas)};
-  };
-  std::vector<ControlButton*> fit;
-  int heightBound = 0, widthBound = 0;
-  // The narrowest fitted button bounds the caption width of the right-block types.
-  auto blockWidthBound = [](int narrowest) { return TruncRatio(narrowest, 8, 10); };
-
-  switch (type) {
-    case 0:
-    case 5: {
-      const auto [a, b, c] = answerButtons(type == 0);
-      const int wB = Trunc(Ratio(Zw2, 1, 2) - Zw2 * g * Real(0.5));
-      const int K = type == 0 ? Trunc(Ratio(Zh, 1, 2) - g * H) : Trunc((Zh / 2) - g * H);
-      fit = {a, b, c};
-      FitCaptions(fit, blockWidthBound(std::min(wB, Zw2)), K);
-      Place(a, L0, T0, wB, K);
-      Place(b, G.R - wB, T0, wB, K);
-      Place(c, L0, B0 - K, Zw2, K);
-      break;
-    }
-    case 1:
-    case 6: {
-      const auto [a, b, c] = answerButtons(type == 1);
-      const int wB = Trunc(Ratio(Zw, 1, 2) - Zw * g * Real(0.5));
-      const int Zh2 = B0 - G.T2;
-      const int K = Trunc((Zh2 / 2) - Zh2 * g);
-      fit = {a, b, c};
-      FitCaptions(fit, blockWidthBound(std::min(wB, Zw)), K);
-      Place(a, L0, G.T2, wB, K);
-      Place(b, R0 - wB, G.T2, wB, K);
-      Place(c, L0, B0 - K, Zw, K);
-      if (loudspeaker_) loudspeaker_->SetLeft(a->Left() + wB / 2 - G.s / 2);
-      if (clock_) clock_->SetLeft(b->Left() + wB / 2 - G.s / 2);
-      break;
-    }
-    case 3: {
-      ControlButton* a = make(sDalej, kCaptionDalej);
-      const int Zh2 = B0 - G.T2;
-      const int K = Trunc(Zh2 - Zh2 * g);
-      fit = {a};
-      FitCaptions(fit, blockWidthBound(Zw), K);
-      Place(a, L0, B0 - K, Zw, K);
-      int x = R0;
-      if (clock_) {
-        clock_->SetLeft(R0 - G.s);
-        x = Trunc(clock_->Left() - g * G.d);
-      }
-      if (loudspeaker_) loudspeaker_->SetLeft(x - G.s);
-      break;
-    }
-    case 4: {
-      ControlButton* dalej = make(sDalej, kCaptionDalej);
-      ControlButton* minal = make(sMinalCzas, kCaptionMinalCzas);
-      const int wB = Trunc(Ratio(Zw2, 45, 100) - Zw2 * g * 3 / 10);
-      const int K = Trunc(Ratio(Zh, 8, 10) - g * H);
-      fit = {dalej, minal};
-      FitCaptions(fit, blockWidthBound(wB), K);
-      dalej->DrawingFont().SetSize(minal->DrawingFont().Size());
-      Place(minal, L0, B0 - K, wB, K);
-      Place(dalej, Trunc(Zw2 * g + L0 + wB), B0 - K, wB, K);
-      break;
-    }
-    case 7:
-    case 8: {
-      ControlButton* dobrze = make(sDobrze, kCaptionDobrze);
-      ControlButton* zle = make(sZle, kCaptionZle);
-      ControlButton* minal = make(sMinalCzas, kCaptionMinalCzas);
-      ControlButton* next = type == 8 && withLoudspeaker ? make(sNext, kCaptionNextLong) : nullptr;
-      const int wB = Trunc(Ratio(Zw2, 3, 10) - Zw2 * g * 3 / 10);
-      const int K = Trunc(Ratio(Zh, 8, 10) - g * H);
-      const int top = B0 - K;
-      fit = {dobrze, zle, minal};
-      if (next) fit.push_back(next);
-      FitCaptions(fit, blockWidthBound(wB), K);
-      Place(minal, L0, top, wB, K);
-      const int x1 = Trunc(Zw2 * g + L0 + wB);
-      Place(dobrze, x1, top, wB, K);
-      Place(zle, Trunc(Zw2 * g + x1 + wB), top, wB, K);
-      Place(next, Trunc(L0 - wB - Zw2 * g), top, wB, K);
-      break;
-    }
-    case 9: {
-      ControlButton* dalej = make(sDalej, kCaptionDalej);
-      ControlButton* next = withLoudspeaker ? make(sNext, kCaptionNextLong) : nullptr;
-      const int K = Trunc(Ratio(Zh, 7, 10) - g * H);
-      fit = {dalej};
-      if (next) fit.push_back(next);
-      FitCaptions(fit, blockWidthBound(Zw2), K);
-      Place(dalej, L0, B0 - K, Zw2, K);
-      Place(next, Trunc(L0 - Zw2 - Zw2 * g), B0 - K, Zw2, K);
-      break;
-    }
-    case 2:
-    case 12:
-    case 14: {
-      ControlButton* dalej = make(sDalej, kCaptionDalej);
-      ControlButton* other = nullptr;
-      if (type == 12 && withLoudspeaker) other = make(sNext, kCaptionNext);
-      if (type == 14) other = make(sMinalCzas, kCaptionMinalCzas);
-      const int w7 = W / 7, x = W / 2 - w7 / 2, t = H / 16, h = H - 2 * t;
-      fit = {dalej};
-      if (other) fit.push_back(other);
-      widthBound = W / 8;
-      heightBound = TruncRatio(H, 42, 100);
-      FitCaptions(fit, widthBound, heightBound);
-      Place(dalej, x, t, w7, h);
-      Place(other, TruncRatio(100LL * (x - w7) - W, 1, 100), t, w7, h);
-      break;
-    }
-    case 10:
-    case 11:
-    case 13: {
-      ControlButton *tall, *upper, *lower, *next = nullptr;
-      if (type == 10) {
-        tall = make(sGotowe, kCaptionGotowe);
-        upper = make(sTak, kCaptionTak);
-        lower = make(sNie, kCaptionNie);
-      } else {
-        tall = make(sMinalCzas, kCaptionMinalCzas);
-        upper = make(sDobrze, kCaptionDobrze);
-        lower = make(sZle, kCaptionZle);
-        if (type == 13 && withLoudspeaker) next = make(sNext, kCaptionNext);
-      }
-      const int w7 = W / 7, x = W / 2 - w7 / 2, t = H / 16;
-      const int K = TruncRatio(H, 42, 100);
-      const int w8 = W / 8;
-      const int x2 = TruncRatio(W + 100LL * (x + w7), 1, 100);
-      const int t2 = H / 8 + K;
-      fit = {upper, lower, tall};
-      if (next) fit.push_back(next);
-      FitCaptions(fit, w8, K);
-      Place(tall, x, t, w7, t2 + K - t);
-      Place(upper, x2, t, w8, K);
-      Place(lower, x2, t2, w8, K);
-      Place(next, TruncRatio(100LL * (x - w7) - W, 1, 100), t, w7, t2 + K - t);
-      break;
-    }
-    default:
-      break;
-  }
+  BuildIcons(G, options.loudspeaker, options.clock);
+  (this->*kBuilders[type])(G);
 
   if (infoEnabled_) {
     BuildInfoPanel();
@@ -446,9 +471,10 @@ void ControlPanel::AddInfoRow(int row, const AnsiString& caption) {
   info_[static_cast<std::size_t>(r.valueIndex)] = v;
 }
 
-void ControlPanel::ApplyInfoMode(int mode) {
+void ControlPanel::ApplyInfoMode(InfoShown shown) {
   for (TLabel* l : info_)
     if (!l) return;
+  const int mode = static_cast<int>(shown);
   if (mode < 0 || mode > 2) return;
   for (int i = 0; i < kInfoLabels; ++i) {
     const bool levelNumber = i == iLevelNumber;

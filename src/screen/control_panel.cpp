@@ -43,7 +43,7 @@ void ControlPanel::ClearControls() {
   info_.fill(nullptr);
 }
 
-void ControlPanel::SetButtonHandler(int slot, TNotifyEvent handler) {
+void ControlPanel::SetButtonHandler(HandlerSlot slot, TNotifyEvent handler) {
   TControl* target = nullptr;
   switch (slot) {
     case hDobrze: target = Button(sDobrze); break;
@@ -122,7 +122,7 @@ void ControlPanel::SetCursors(TCursor cursor) {
   for (int i = 0; i < ControlCount(); ++i) Controls(i)->SetCursor(cursor);
 }
 
-void ControlPanel::ShowBanner(int kind) {
+void ControlPanel::ShowBanner(Banner kind) {
   RemoveBanner();
   for (int i = 0; i < ControlCount(); ++i) Controls(i)->Hide();
 
@@ -158,9 +158,9 @@ void ControlPanel::ShowBanner(int kind) {
   static const Verdict verdicts[] = {{"DOBRZE"_cp, clGreen},          {"ŹLE"_cp, clRed},
                                      {"MINĄŁ CZAS"_cp, clBlack},      {"PROSZĘ POPRAWIĆ"_cp, clBlack},
                                      {"PRAWIDŁOWE WYKONANIE"_cp, clBlack}};
-  if (kind >= 0 && kind < 5) {
-    l->SetCaption(verdicts[kind].caption);
-    l->Font().SetColor(verdicts[kind].colour);
+  if (const int k = static_cast<int>(kind); k >= 0 && k < 5) {
+    l->SetCaption(verdicts[k].caption);
+    l->Font().SetColor(verdicts[k].colour);
   } else {
     // Kind 5 blanks the bar; an unknown kind shows no verdict either.
     l->SetCaption(" ");
@@ -180,16 +180,20 @@ void ControlPanel::SetClockFraction(float fraction) {
   if (clock_) clock_->SetFraction(fraction);
 }
 
-void ControlPanel::SetInfoMode(int mode) {
-  if (mode == -1) mode = 1;
-  infoMode_ = mode;
-  infoEnabled_ = mode != 0;
+ControlPanel::InfoShown ControlPanel::InfoModeOfSetting(int setting) {
+  return static_cast<InfoShown>(setting == -1 ? 1 : setting);
 }
 
-void ControlPanel::SetInfoText(int row, const AnsiString& text) {
+void ControlPanel::SetInfoMode(InfoShown mode) {
+  infoMode_ = mode;
+  infoEnabled_ = mode != InfoShown::Nothing;
+}
+
+void ControlPanel::SetInfoText(InfoRow row, const AnsiString& text) {
   static const InfoLabel values[] = {iModuleName, iTimeExpired, iTimeLeft, iLevel, iCorrect, iFailed, iLevelNumber};
-  if (row < 1 || row > 7) return;
-  if (TLabel* l = Info(values[row - 1])) l->SetCaption(text);
+  const int r = static_cast<int>(row);
+  if (r < 1 || r > 7) return;
+  if (TLabel* l = Info(values[r - 1])) l->SetCaption(text);
 }
 
 }  // namespace kalmira

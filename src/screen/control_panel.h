@@ -25,12 +25,45 @@ class ControlPanel : public TPanel {
     iLevel, iPoprawne, iCorrect, iBledne, iFailed, iLevelNumber, kInfoLabels
   };
   // Handler slots of SetButtonHandler.
-  enum HandlerSlot {
+  enum HandlerSlot : int {
     hDobrze = 0, hZle = 1, hMinalCzas = 2, hLoudspeaker = 3, hDalej = 4, hTak = 5, hNie = 6,
     hGotowe = 7, hNext = 8
   };
-  // Kinds of ShowBanner.
-  enum Banner { bDobrze = 0, bZle = 1, bMinalCzas = 2, bPoprawic = 3, bPrawidlowe = 4, bBlank = 5 };
+  // Verdicts of ShowBanner; Blank (and a value outside these) leaves the bar blank.
+  enum class Banner : int { Dobrze = 0, Zle = 1, MinalCzas = 2, Poprawic = 3, Prawidlowe = 4, Blank = 5 };
+  // The fifteen layout types, by their buttons and arrangement; "block" puts the buttons in
+  // the zone at the right of the bar, "centred" in the middle of the bar. This module uses
+  // RightWrongCentred and NextCentredWithTimeUp; a value outside the fifteen builds nothing.
+  enum class Layout : int {
+    YesNoBlock = 0,                  // PTak, PNie over PGotowe, icons in a row
+    YesNoUnderIcons = 1,             // the same under the icons
+    NextCentred = 2,                 // PDalej alone, full height
+    NextUnderIcons = 3,              // PDalej full width under the icons
+    NextAndTimeUpRow = 4,            // PMinalCzas, PDalej in one row
+    RightWrongBlock = 5,             // PDobrze, PZle over PMinalCzas
+    RightWrongUnderIcons = 6,        // the same under the icons
+    RightWrongRow = 7,               // PMinalCzas, PDobrze, PZle in one row
+    RightWrongRowWithNext = 8,       // as RightWrongRow, [PNext] left of the zone
+    NextBlockWithNext = 9,           // PDalej full width, [PNext] left of the zone
+    YesNoCentred = 10,               // PGotowe tall, PTak over PNie at its right
+    RightWrongCentred = 11,          // PMinalCzas tall, PDobrze over PZle at its right
+    NextCentredWithNext = 12,        // PDalej, [PNext] at its left
+    RightWrongCentredWithNext = 13,  // as RightWrongCentred, [PNext] at its left
+    NextCentredWithTimeUp = 14,      // PDalej, PMinalCzas at its left
+  };
+  static constexpr int kLayouts = 15;
+  // What SetLayout builds besides the buttons, and how.
+  struct LayoutOptions {
+    bool loudspeaker = false;
+    bool clock = false;
+    int zonePercent = 10;  // share of the bar's width for the button zone; below 10 is 10
+    bool bannerBold = false;
+    bool captionsBold = false;
+  };
+  // What the information panel shows.
+  enum class InfoShown : int { Nothing = 0, LevelNumber = 1, Everything = 2 };
+  // The value rows of SetInfoText.
+  enum class InfoRow : int { ModuleName = 1, TimeWorked, TimeLeft, Level, Right, Wrong, LevelNumber };
 
   // Opens its own data file from `dataFilePath` (a file that cannot be opened leaves the
   // bar without loudspeaker bitmap and clock tiles, nothing more). The caller sets the
@@ -42,15 +75,14 @@ class ControlPanel : public TPanel {
   // Frees every child of the bar, last first, and forgets them.
   void ClearControls();
 
-  // Builds layout `type` (0-14; another type leaves the bar empty) from the bar's current
-  // size. Call after the bar has its final size and after SetInfoMode.
-  void SetLayout(int type, bool withLoudspeaker, bool withClock, int zonePercent, bool bannerBold,
-                 bool captionsBold);
+  // Builds layout `type` from the bar's current size. Call after the bar has its final
+  // size and after SetInfoMode.
+  void SetLayout(Layout type, const LayoutOptions& options);
 
   // ---- buttons ----
-  // 0 PDobrze, 1 PZle, 2 PMinalCzas, 3 the loudspeaker picture, 4 PDalej, 5 PTak, 6 PNie,
-  // 7 PGotowe, 8 PNext; another slot or an empty one does nothing.
-  void SetButtonHandler(int slot, TNotifyEvent handler);
+  // The click handler of that button or of the loudspeaker picture; an empty slot (not in
+  // this layout) does nothing.
+  void SetButtonHandler(HandlerSlot slot, TNotifyEvent handler);
   // Every button of that name gets the visibility, and its hidden mark with it.
   void ShowButton(bool visible, const AnsiString& name);
   // Removes the banner, then shows every child (forced: clearing its hidden mark; unforced:
@@ -68,18 +100,19 @@ class ControlPanel : public TPanel {
 
   // ---- banner and clock ----
   // Hides every child (hidden marks untouched) and shows the verdict of that kind across
-  // the bar; kind 5 (and any kind outside 0-5) leaves the bar blank.
-  void ShowBanner(int kind);
+  // the bar.
+  void ShowBanner(Banner kind);
   void RemoveBanner();
   void SetClockFraction(float fraction);
 
   // ---- information panel ----
-  // 0 none, 1 the level number only, 2 everything (-1 is taken as 1). Takes effect at the
-  // next SetLayout.
-  void SetInfoMode(int mode);
-  // The value of row 1-7: module name, time worked, time left, level, right, wrong, the
-  // large level number.
-  void SetInfoText(int row, const AnsiString& text);
+  // Takes effect at the next SetLayout; the panel is built unless Nothing is shown (a value
+  // outside the three builds it and leaves its labels as made).
+  void SetInfoMode(InfoShown mode);
+  // The setting's value as a mode: -1 is taken as LevelNumber.
+  static InfoShown InfoModeOfSetting(int setting);
+  // The value label of that row; nothing when the label does not exist.
+  void SetInfoText(InfoRow row, const AnsiString& text);
 
   // ---- what the bar holds ----
   RESDATFILE& DataFile() { return data_; }
@@ -89,7 +122,7 @@ class ControlPanel : public TPanel {
   TLabel* BannerLabel() const { return banner_; }
   TPanel* PanelInfo() const { return panelInfo_; }
   TLabel* Info(InfoLabel i) const { return info_[static_cast<std::size_t>(i)]; }
-  int InfoMode() const { return infoMode_; }
+  InfoShown InfoMode() const { return infoMode_; }
   bool InfoPanelEnabled() const { return infoEnabled_; }
   int ZonePercent() const { return zonePercent_; }
   bool BannerBold() const { return bannerBold_; }
@@ -105,11 +138,22 @@ class ControlPanel : public TPanel {
   ControlButton* MakeButton(Slot s, const AnsiString& caption, bool centred);
   void FitCaptions(const std::vector<ControlButton*>& buttons, int widthBound, int heightBound);
   void BuildIcons(Geometry& g, bool withLoudspeaker, bool withClock);
+  // One per family of layout types: buttons, caption fitting, final places.
+  void LayoutBlockTwoOverOne(Geometry& g);
+  void LayoutUnderIconsTwoOverOne(Geometry& g);
+  void LayoutNextUnderIcons(Geometry& g);
+  void LayoutNextAndTimeUpRow(Geometry& g);
+  void LayoutRightWrongRow(Geometry& g);
+  void LayoutNextBlock(Geometry& g);
+  void LayoutCentredPair(Geometry& g);
+  void LayoutCentredTallAndTwo(Geometry& g);
+  ControlButton* MakeLayoutButton(const Geometry& g, Slot s, const AnsiString& caption);
+  std::array<ControlButton*, 3> AnswerButtons(const Geometry& g, bool yesNo);
   CClock* MakeClock(int side, int left, int top);
   TImage* MakeLoudspeaker(int side, int left, int top);
   void BuildInfoPanel();
   void AddInfoRow(int row, const AnsiString& caption);
-  void ApplyInfoMode(int mode);
+  void ApplyInfoMode(InfoShown mode);
 
   bool bannerBold_ = false;
   bool captionsBold_ = false;
@@ -123,7 +167,7 @@ class ControlPanel : public TPanel {
   bool infoEnabled_ = true;
   TPanel* panelInfo_ = nullptr;
   std::array<TLabel*, kInfoLabels> info_{};
-  int infoMode_ = 1;
+  InfoShown infoMode_ = InfoShown::LevelNumber;
   int layoutType_ = -1;
   struct BannerFit {
     int width = -1, height = -1;

@@ -63,10 +63,20 @@ x_start() {
   done
   [ -n "${DISPLAY:-}" ] && [ ${#X_PIDS[@]} = 1 ] || fail "no virtual screen could be started"
   if [ "$wm" = openbox ]; then
-    openbox --sm-disable >"$WORK/wm.txt" 2>&1 &
-    X_PIDS+=("$!")
-    wait_for "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" 300 ||
-      fail "the window manager did not start"
+    # A window manager that gave up at once (seen on a loaded machine) gets one more try.
+    local wm_pid
+    for tries in 1 2; do
+      openbox --sm-disable >>"$WORK/wm.txt" 2>&1 &
+      wm_pid=$!
+      if wait_for "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || ! kill -0 $wm_pid 2>/dev/null" 300 &&
+         kill -0 "$wm_pid" 2>/dev/null; then
+        X_PIDS+=("$wm_pid")
+        break
+      fi
+      kill "$wm_pid" 2>/dev/null; wait "$wm_pid" 2>/dev/null
+      wm_pid=
+    done
+    [ -n "$wm_pid" ] || { echo "--- window manager"; cat "$WORK/wm.txt"; fail "the window manager did not start"; }
   fi
 }
 

@@ -5,19 +5,20 @@
 
 namespace kalmira::bartest {
 
-inline void DressAsTheExerciseWindow(ControlPanel& bar, int layoutType, int infoMode) {
+inline void DressAsTheExerciseWindow(ControlPanel& bar, ControlPanel::Layout layout, ControlPanel::InfoShown infoMode) {
+  using Row = ControlPanel::InfoRow;
   bar.SetInfoMode(infoMode);
-  bar.SetLayout(layoutType, true, true, 60, true, true);
-  bar.SetInfoText(1, "Kalmira");
+  bar.SetLayout(layout, {.loudspeaker = true, .clock = true, .zonePercent = 60, .bannerBold = true, .captionsBold = true});
+  bar.SetInfoText(Row::ModuleName, "Kalmira");
   bar.SetCaptionColors(clRed);
   bar.SetButtonsColor(clWhite);
   bar.SetFrameWidths(3);
-  bar.SetInfoText(2, "00:05:12");
-  bar.SetInfoText(3, "00:24:48");
-  bar.SetInfoText(4, "3");
-  bar.SetInfoText(5, "7");
-  bar.SetInfoText(6, "2");
-  bar.SetInfoText(7, "3");
+  bar.SetInfoText(Row::TimeWorked, "00:05:12");
+  bar.SetInfoText(Row::TimeLeft, "00:24:48");
+  bar.SetInfoText(Row::Level, "3");
+  bar.SetInfoText(Row::Right, "7");
+  bar.SetInfoText(Row::Wrong, "2");
+  bar.SetInfoText(Row::LevelNumber, "3");
 }
 
 }  // namespace kalmira::bartest

@@ -99,7 +99,7 @@ TEST_F(Tempo, OpensOwnedByTheControlBar) {
   auto* bar = new ControlPanel(owner, ModulePath("/nonexistent/kalmira/missing.dat"));
   bar->SetParent(owner);
   bar->SetBounds(0, 672, 1024, 96);
-  bar->SetLayout(11, true, true, 60, true, true);
+  bar->SetLayout(ControlPanel::Layout::RightWrongCentred, {.loudspeaker = true, .clock = true, .zonePercent = 60, .bannerBold = true, .captionsBold = true});
   const int before = bar->ComponentCount();
   d.OnModal = [&](TForm& f) {
     EXPECT_EQ(f.Owner(), bar);

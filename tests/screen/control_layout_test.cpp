@@ -88,8 +88,8 @@ TEST_F(BarTest, EveryLayoutPlacesEveryChild) {
     SCOPED_TRACE(::testing::Message() << "type " << c.type << " at " << c.width << " x " << c.height
                                       << (c.loudspeaker ? " loudspeaker" : "") << (c.clock ? " clock" : ""));
     ControlPanel* bar = MakeBar(c.width, c.height, MissingData());
-    bar->SetInfoMode(0);
-    bar->SetLayout(c.type, c.loudspeaker, c.clock, 60, true, true);
+    bar->SetInfoMode(ControlPanel::InfoShown::Nothing);
+    bar->SetLayout(static_cast<ControlPanel::Layout>(c.type), {.loudspeaker = c.loudspeaker, .clock = c.clock, .zonePercent = 60, .bannerBold = true, .captionsBold = true});
     EXPECT_EQ(Children(*bar), c.children);
     EXPECT_EQ(bar->Clock() != nullptr, c.clock);
     EXPECT_EQ(bar->Loudspeaker() != nullptr, c.loudspeaker && c.children.count("Loudspeaker"));
@@ -102,7 +102,7 @@ TEST_F(BarTest, EveryLayoutPlacesEveryChild) {
 
 TEST_F(BarTest, ButtonsKeepTheirSlotsAndCaptions) {
   ControlPanel* bar = MakeBar(1024, 96, MissingData());
-  bar->SetLayout(13, true, true, 60, false, false);
+  bar->SetLayout(ControlPanel::Layout::RightWrongCentredWithNext, {.loudspeaker = true, .clock = true, .zonePercent = 60, .bannerBold = false, .captionsBold = false});
   struct Expect {
     ControlPanel::Slot slot;
     const char* name;
@@ -123,7 +123,7 @@ TEST_F(BarTest, ButtonsKeepTheirSlotsAndCaptions) {
   }
   EXPECT_EQ(bar->Button(ControlPanel::sDalej), nullptr);
   // The long caption of the right-block types.
-  bar->SetLayout(8, true, false, 60, false, false);
+  bar->SetLayout(ControlPanel::Layout::RightWrongRowWithNext, {.loudspeaker = true, .clock = false, .zonePercent = 60, .bannerBold = false, .captionsBold = false});
   EXPECT_EQ(bar->Button(ControlPanel::sNext)->Caption(), AnsiString("NASTĘPNE ZDANIE"_cp));
   EXPECT_EQ(bar->Button(ControlPanel::sDalej), nullptr);
   EXPECT_NE(bar->Button(ControlPanel::sMinalCzas), nullptr);
@@ -132,14 +132,14 @@ TEST_F(BarTest, ButtonsKeepTheirSlotsAndCaptions) {
 
 TEST_F(BarTest, ZoneBelowTenIsRaisedAndAnUnknownTypeLeavesTheBarEmpty) {
   ControlPanel* bar = MakeBar(1024, 96, MissingData());
-  bar->SetInfoMode(0);
-  bar->SetLayout(0, false, false, 3, false, false);
+  bar->SetInfoMode(ControlPanel::InfoShown::Nothing);
+  bar->SetLayout(ControlPanel::Layout::YesNoBlock, {.loudspeaker = false, .clock = false, .zonePercent = 3, .bannerBold = false, .captionsBold = false});
   EXPECT_EQ(bar->ZonePercent(), 10);
   // d = 102: the zone starts at 922.
   EXPECT_EQ(bar->Button(ControlPanel::sTak)->Left(), 922);
   for (int type : {-1, 15, 1000}) {
-    bar->SetInfoMode(2);
-    bar->SetLayout(type, true, true, 60, false, false);
+    bar->SetInfoMode(ControlPanel::InfoShown::Everything);
+    bar->SetLayout(static_cast<ControlPanel::Layout>(type), {.loudspeaker = true, .clock = true, .zonePercent = 60, .bannerBold = false, .captionsBold = false});
     EXPECT_EQ(bar->ControlCount(), 0) << type;
   }
   delete bar;
@@ -159,8 +159,8 @@ TEST_F(BarTest, DecimalConstantsAreTakenExactly) {
   for (const Centred& c : centred) {
     SCOPED_TRACE(::testing::Message() << "type 11 at " << c.width << " x " << c.height);
     ControlPanel* bar = MakeBar(c.width, c.height, MissingData());
-    bar->SetInfoMode(0);
-    bar->SetLayout(11, true, true, 60, true, true);
+    bar->SetInfoMode(ControlPanel::InfoShown::Nothing);
+    bar->SetLayout(ControlPanel::Layout::RightWrongCentred, {.loudspeaker = true, .clock = true, .zonePercent = 60, .bannerBold = true, .captionsBold = true});
     const auto children = Children(*bar);
     EXPECT_EQ(children.at("PMinalCzas"), c.minal);
     EXPECT_EQ(children.at("PDobrze"), c.dobrze);
@@ -169,8 +169,8 @@ TEST_F(BarTest, DecimalConstantsAreTakenExactly) {
   }
   for (const auto& [width, left] : {std::pair{800, 221}, {1000, 277}, {1600, 442}}) {
     ControlPanel* bar = MakeBar(width, 96, MissingData());
-    bar->SetInfoMode(0);
-    bar->SetLayout(14, true, true, 60, true, true);
+    bar->SetInfoMode(ControlPanel::InfoShown::Nothing);
+    bar->SetLayout(ControlPanel::Layout::NextCentredWithTimeUp, {.loudspeaker = true, .clock = true, .zonePercent = 60, .bannerBold = true, .captionsBold = true});
     EXPECT_EQ(bar->Button(ControlPanel::sMinalCzas)->Left(), left) << "type 14 at width " << width;
     delete bar;
   }

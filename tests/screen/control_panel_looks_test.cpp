@@ -19,9 +19,10 @@ class BarLooks : public BarTest, public ::testing::WithParamInterface<Look> {};
 TEST_P(BarLooks, AsTheWindowSetsItUp) {
   const Look& look = GetParam();
   ControlPanel* bar = MakeBar(1024, 96, WriteBarData(tmp));
-  DressAsTheExerciseWindow(*bar, look.type, look.infoMode);
+  DressAsTheExerciseWindow(*bar, static_cast<ControlPanel::Layout>(look.type),
+                           static_cast<ControlPanel::InfoShown>(look.infoMode));
   bar->SetClockFraction(40.0f / 60);
-  if (look.banner >= 0) bar->ShowBanner(look.banner);
+  if (look.banner >= 0) bar->ShowBanner(static_cast<ControlPanel::Banner>(look.banner));
   form->Show();
   kalmira::testing::ExpectMatchesGolden(Crop(form->RenderFull(), *bar), look.name);
   delete bar;

@@ -25,7 +25,7 @@ TEST_F(BarTest, ConstructionLooksAndItsOwnDataFile) {
   EXPECT_EQ(bar->BevelInner(), bvRaised);
   EXPECT_EQ(bar->BevelOuter(), bvSpace);
   EXPECT_EQ(bar->Color(), 13871749u);
-  EXPECT_EQ(bar->InfoMode(), 1);
+  EXPECT_EQ(bar->InfoMode(), ControlPanel::InfoShown::LevelNumber);
   EXPECT_TRUE(bar->InfoPanelEnabled());
   EXPECT_FALSE(bar->BannerBold());
   EXPECT_FALSE(bar->CaptionsBold());
@@ -38,7 +38,7 @@ TEST_F(BarTest, ConstructionLooksAndItsOwnDataFile) {
 
 TEST_F(BarTest, TheLoudspeakerAndClockComeFromTheBarsDataFile) {
   ControlPanel* bar = MakeBar(1024, 96, WriteBarData(tmp));
-  bar->SetLayout(11, true, true, 60, true, true);
+  bar->SetLayout(ControlPanel::Layout::RightWrongCentred, {.loudspeaker = true, .clock = true, .zonePercent = 60, .bannerBold = true, .captionsBold = true});
   ASSERT_NE(bar->Loudspeaker(), nullptr);
   EXPECT_EQ(bar->Loudspeaker()->Picture().Width(), 32);
   EXPECT_TRUE(bar->Loudspeaker()->Stretch());
@@ -54,7 +54,7 @@ TEST_F(BarTest, ADataFileThatCannotBeOpenedStillGivesTheButtons) {
   form->Show();
   ControlPanel* bar = MakeBar(1024, 96, MissingData());
   EXPECT_EQ(bar->DataFile().status, -1);
-  bar->SetLayout(11, true, true, 60, true, true);
+  bar->SetLayout(ControlPanel::Layout::RightWrongCentred, {.loudspeaker = true, .clock = true, .zonePercent = 60, .bannerBold = true, .captionsBold = true});
   int clicks = 0;
   bar->SetButtonHandler(ControlPanel::hDobrze, [&](TObject*) { ++clicks; });
   bar->SetButtonHandler(ControlPanel::hLoudspeaker, [&](TObject*) { clicks += 10; });
@@ -75,7 +75,7 @@ TEST_F(BarTest, HandlersReachTheirSlotsThroughClicks) {
   ControlPanel* bar = MakeBar(1024, 96, WriteBarData(tmp));
   std::vector<std::pair<int, TObject*>> seen;
   auto attach = [&] {
-    for (int slot = -1; slot <= 9; ++slot) bar->SetButtonHandler(slot, [&, slot](TObject* s) { seen.push_back({slot, s}); });
+    for (int slot = -1; slot <= 9; ++slot) bar->SetButtonHandler(static_cast<ControlPanel::HandlerSlot>(slot), [&, slot](TObject* s) { seen.push_back({slot, s}); });
   };
   struct Click {
     int type;
@@ -94,7 +94,7 @@ TEST_F(BarTest, HandlersReachTheirSlotsThroughClicks) {
       {13, [](ControlPanel& b) -> TControl* { return b.Button(ControlPanel::sNext); }, 8},
   };
   for (const Click& c : clicks) {
-    bar->SetLayout(c.type, true, true, 60, true, true);
+    bar->SetLayout(static_cast<ControlPanel::Layout>(c.type), {.loudspeaker = true, .clock = true, .zonePercent = 60, .bannerBold = true, .captionsBold = true});
     attach();
     seen.clear();
     TControl* target = c.target(*bar);
@@ -114,7 +114,7 @@ TEST_F(BarTest, CentredButtonsTurnYellowWhilePressedAndWhiteAfter) {
   form->Show();
   ControlPanel* bar = MakeBar(1024, 96, MissingData());
   for (int type : {11, 5}) {
-    bar->SetLayout(type, false, false, 60, true, true);
+    bar->SetLayout(static_cast<ControlPanel::Layout>(type), {.loudspeaker = false, .clock = false, .zonePercent = 60, .bannerBold = true, .captionsBold = true});
     ControlButton* b = bar->Button(ControlPanel::sDobrze);
     const Point c = b->FormOrigin();
     d.MouseDown(form, c.x + 5, c.y + 5);
@@ -127,7 +127,7 @@ TEST_F(BarTest, CentredButtonsTurnYellowWhilePressedAndWhiteAfter) {
 
 TEST_F(BarTest, BannerShowsTheVerdictAlone) {
   ControlPanel* bar = MakeBar(1024, 96, MissingData());
-  bar->SetLayout(11, true, true, 60, true, true);
+  bar->SetLayout(ControlPanel::Layout::RightWrongCentred, {.loudspeaker = true, .clock = true, .zonePercent = 60, .bannerBold = true, .captionsBold = true});
   struct Kind {
     int kind;
     const char* caption;
@@ -136,7 +136,7 @@ TEST_F(BarTest, BannerShowsTheVerdictAlone) {
                {2, "MINĄŁ CZAS", clBlack},      {3, "PROSZĘ POPRAWIĆ", clBlack},
                {4, "PRAWIDŁOWE WYKONANIE", clBlack}};
   for (const Kind& k : kinds) {
-    bar->ShowBanner(k.kind);
+    bar->ShowBanner(static_cast<ControlPanel::Banner>(k.kind));
     TLabel* l = bar->BannerLabel();
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(ShownChildren(*bar), std::vector<std::string>{"Banner"}) << k.kind;
@@ -149,7 +149,7 @@ TEST_F(BarTest, BannerShowsTheVerdictAlone) {
     EXPECT_EQ(bar->ControlCount(), 7) << "one banner at a time";
   }
   for (int kind : {5, 6, -1}) {
-    bar->ShowBanner(kind);
+    bar->ShowBanner(static_cast<ControlPanel::Banner>(kind));
     EXPECT_TRUE(ShownChildren(*bar).empty()) << kind;
   }
   bar->RemoveBanner();
@@ -168,11 +168,11 @@ TEST_F(BarTest, BannerSizeFitsTheTruncatedLimits) {
   for (const Size& s : sizes) {
     SCOPED_TRACE(::testing::Message() << s.w << " x " << s.h);
     ControlPanel* bar = MakeBar(s.w, s.h, MissingData());
-    bar->SetLayout(11, true, true, 60, true, true);
+    bar->SetLayout(ControlPanel::Layout::RightWrongCentred, {.loudspeaker = true, .clock = true, .zonePercent = 60, .bannerBold = true, .captionsBold = true});
     const double g7 = double(0.06f) * 7;
     const int hl = static_cast<int>(s.h - g7 * s.h), wl = static_cast<int>(s.w - g7 * s.w);
     for (int kind : {0, 4}) {
-      bar->ShowBanner(kind);
+      bar->ShowBanner(static_cast<ControlPanel::Banner>(kind));
       render::FontSpec f = bar->BannerLabel()->Font().Spec();
       const int size = f.Size();
       EXPECT_GT(size, 1);
@@ -190,12 +190,12 @@ TEST_F(BarTest, BannerSizeFitsTheTruncatedLimits) {
 
 TEST_F(BarTest, HiddenMarksSurviveABannerAndAnUnforcedShowAll) {
   ControlPanel* bar = MakeBar(1024, 96, MissingData());
-  bar->SetLayout(11, true, true, 60, true, true);
+  bar->SetLayout(ControlPanel::Layout::RightWrongCentred, {.loudspeaker = true, .clock = true, .zonePercent = 60, .bannerBold = true, .captionsBold = true});
   bar->ShowButton(false, "PZle");
   bar->HideClock();
   EXPECT_EQ(bar->Button(ControlPanel::sZle)->Tag(), 1);
   EXPECT_EQ(bar->Clock()->Tag(), 1);
-  bar->ShowBanner(1);
+  bar->ShowBanner(ControlPanel::Banner::Zle);
   bar->ShowAll(false);
   EXPECT_EQ(bar->BannerLabel(), nullptr);
   EXPECT_EQ(ShownChildren(*bar),
@@ -203,7 +203,7 @@ TEST_F(BarTest, HiddenMarksSurviveABannerAndAnUnforcedShowAll) {
   bar->ShowClock();
   EXPECT_EQ(bar->Clock()->Tag(), 0);
   bar->HideLoudspeaker();
-  bar->ShowBanner(5);
+  bar->ShowBanner(ControlPanel::Banner::Blank);
   bar->ShowAll(true);
   EXPECT_EQ(ShownChildren(*bar), (std::vector<std::string>{"Clock", "Loudspeaker", "PDobrze", "PMinalCzas",
                                                             "PZle", "PanelInfo"}));
@@ -230,13 +230,13 @@ TEST_F(BarTest, OperationsOnAbsentControlsDoNothing) {
     bar->ShowLoudspeaker();
     bar->SetClockFraction(0.5f);
     bar->RemoveBanner();
-    bar->SetButtonHandler(3, [](TObject*) {});
-    bar->SetButtonHandler(4, [](TObject*) {});
+    bar->SetButtonHandler(ControlPanel::hLoudspeaker, [](TObject*) {});
+    bar->SetButtonHandler(ControlPanel::hDalej, [](TObject*) {});
     bar->ShowButton(false, "PDalej");
-    bar->SetInfoText(7, "3");
+    bar->SetInfoText(ControlPanel::InfoRow::LevelNumber, "3");
     bar->ShowAll(false);
-    bar->SetInfoMode(0);
-    bar->SetLayout(11, false, false, 60, true, true);
+    bar->SetInfoMode(ControlPanel::InfoShown::Nothing);
+    bar->SetLayout(ControlPanel::Layout::RightWrongCentred, {.loudspeaker = false, .clock = false, .zonePercent = 60, .bannerBold = true, .captionsBold = true});
   }
   EXPECT_EQ(bar->Clock(), nullptr);
   EXPECT_EQ(bar->Loudspeaker(), nullptr);
@@ -246,10 +246,10 @@ TEST_F(BarTest, OperationsOnAbsentControlsDoNothing) {
 
 TEST_F(BarTest, ASecondLayoutFreesTheFirst) {
   ControlPanel* bar = MakeBar(1024, 96, MissingData());
-  bar->SetLayout(13, true, true, 60, true, true);
-  bar->ShowBanner(0);
+  bar->SetLayout(ControlPanel::Layout::RightWrongCentredWithNext, {.loudspeaker = true, .clock = true, .zonePercent = 60, .bannerBold = true, .captionsBold = true});
+  bar->ShowBanner(ControlPanel::Banner::Dobrze);
   const int owned = bar->ComponentCount();
-  bar->SetLayout(14, true, true, 60, false, false);
+  bar->SetLayout(ControlPanel::Layout::NextCentredWithTimeUp, {.loudspeaker = true, .clock = true, .zonePercent = 60, .bannerBold = false, .captionsBold = false});
   EXPECT_EQ(bar->Button(ControlPanel::sDobrze), nullptr);
   EXPECT_EQ(bar->Button(ControlPanel::sNext), nullptr);
   EXPECT_EQ(bar->BannerLabel(), nullptr);
@@ -276,7 +276,7 @@ TEST_F(BarTest, CaptionColoursFramesFacesAndCursors) {
                   {13, ControlPanel::sZle, clRed},         {13, ControlPanel::sMinalCzas, clBlue},
                   {13, ControlPanel::sNext, clBlue},       {14, ControlPanel::sDalej, clBlue}};
   for (const Expect& e : expected) {
-    bar->SetLayout(e.type, true, true, 60, true, true);
+    bar->SetLayout(static_cast<ControlPanel::Layout>(e.type), {.loudspeaker = true, .clock = true, .zonePercent = 60, .bannerBold = true, .captionsBold = true});
     bar->SetCaptionColors(clFuchsia);
     EXPECT_EQ(bar->Button(e.slot)->Font().Color(), e.colour) << e.type << " " << e.slot;
     EXPECT_EQ(bar->Button(e.slot)->DrawingFont().Color(), e.colour) << e.type << " " << e.slot;
@@ -335,11 +335,11 @@ TEST_F(BarTest, CaptionsGrowTogetherUntilOneReachesItsBound) {
   for (auto [w, h] : {std::pair{1024, 96}, std::pair{1920, 135}}) {
     ControlPanel* bar = MakeBar(w, h, MissingData());
     const int K = static_cast<int>(h * 0.42);
-    bar->SetLayout(11, true, true, 60, true, true);
+    bar->SetLayout(ControlPanel::Layout::RightWrongCentred, {.loudspeaker = true, .clock = true, .zonePercent = 60, .bannerBold = true, .captionsBold = true});
     EXPECT_GT(bar->Button(ControlPanel::sMinalCzas)->DrawingFont().Size(), 5);
     ExpectFitted({bar->Button(ControlPanel::sDobrze), bar->Button(ControlPanel::sZle),
                   bar->Button(ControlPanel::sMinalCzas)}, w / 8, K);
-    bar->SetLayout(14, true, true, 60, true, true);
+    bar->SetLayout(ControlPanel::Layout::NextCentredWithTimeUp, {.loudspeaker = true, .clock = true, .zonePercent = 60, .bannerBold = true, .captionsBold = true});
     ExpectFitted({bar->Button(ControlPanel::sDalej), bar->Button(ControlPanel::sMinalCzas)}, w / 8, K);
     delete bar;
   }
@@ -356,7 +356,7 @@ TEST_F(BarTest, AButtonTooLargeAtTheStartStopsTheFirstPassAndTheOthersGrowOnce) 
   const int w = 8 * (zle + 1);
   ASSERT_GE(dobrze, w / 8);
   ControlPanel* bar = MakeBar(w, 96, MissingData());
-  bar->SetLayout(11, false, false, 60, true, true);
+  bar->SetLayout(ControlPanel::Layout::RightWrongCentred, {.loudspeaker = false, .clock = false, .zonePercent = 60, .bannerBold = true, .captionsBold = true});
   EXPECT_EQ(bar->Button(ControlPanel::sDobrze)->DrawingFont().Size(), 1);
   EXPECT_EQ(bar->Button(ControlPanel::sZle)->DrawingFont().Size(), 2);
   EXPECT_EQ(bar->Button(ControlPanel::sMinalCzas)->DrawingFont().Size(), 1);
@@ -388,8 +388,8 @@ TEST_F(BarTest, InformationRowsFollowTheWindowHeight) {
     SCOPED_TRACE(c.windowH);
     form->SetBounds(0, 0, c.windowW, c.windowH);
     ControlPanel* bar = MakeBar(c.barW, c.barH, MissingData());
-    bar->SetInfoMode(2);
-    bar->SetLayout(11, true, true, 60, true, true);
+    bar->SetInfoMode(ControlPanel::InfoShown::Everything);
+    bar->SetLayout(ControlPanel::Layout::RightWrongCentred, {.loudspeaker = true, .clock = true, .zonePercent = 60, .bannerBold = true, .captionsBold = true});
     TPanel* p = bar->PanelInfo();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ((Box{p->Left(), p->Top(), p->Width(), p->Height()}), c.panel);
@@ -435,21 +435,21 @@ TEST_F(BarTest, InfoModesAndTexts) {
     for (int i = 0; i < ControlPanel::kInfoLabels; ++i) v += bar->Info(ControlPanel::InfoLabel(i))->Visible() ? '1' : '0';
     return v;
   };
-  bar->SetInfoMode(0);
-  bar->SetLayout(11, true, true, 60, true, true);
+  bar->SetInfoMode(ControlPanel::InfoShown::Nothing);
+  bar->SetLayout(ControlPanel::Layout::RightWrongCentred, {.loudspeaker = true, .clock = true, .zonePercent = 60, .bannerBold = true, .captionsBold = true});
   EXPECT_EQ(bar->PanelInfo(), nullptr);
-  for (int row = 0; row <= 8; ++row) bar->SetInfoText(row, "x");
+  for (int row = 0; row <= 8; ++row) bar->SetInfoText(static_cast<ControlPanel::InfoRow>(row), "x");
   EXPECT_FALSE(bar->InfoPanelEnabled());
 
-  bar->SetInfoMode(-1);
-  EXPECT_EQ(bar->InfoMode(), 1);
-  bar->SetLayout(11, true, true, 60, true, true);
+  bar->SetInfoMode(ControlPanel::InfoModeOfSetting(-1));
+  EXPECT_EQ(bar->InfoMode(), ControlPanel::InfoShown::LevelNumber);
+  bar->SetLayout(ControlPanel::Layout::RightWrongCentred, {.loudspeaker = true, .clock = true, .zonePercent = 60, .bannerBold = true, .captionsBold = true});
   EXPECT_EQ(visible(), "0000000000001");
-  bar->SetInfoMode(2);
-  bar->SetLayout(14, true, true, 60, true, true);
+  bar->SetInfoMode(ControlPanel::InfoShown::Everything);
+  bar->SetLayout(ControlPanel::Layout::NextCentredWithTimeUp, {.loudspeaker = true, .clock = true, .zonePercent = 60, .bannerBold = true, .captionsBold = true});
   EXPECT_EQ(visible(), "1111111111110");
-  bar->SetInfoMode(7);  // no mode of ours: everything as built
-  bar->SetLayout(14, true, true, 60, true, true);
+  bar->SetInfoMode(static_cast<ControlPanel::InfoShown>(7));  // no mode of ours: everything as built
+  bar->SetLayout(ControlPanel::Layout::NextCentredWithTimeUp, {.loudspeaker = true, .clock = true, .zonePercent = 60, .bannerBold = true, .captionsBold = true});
   EXPECT_EQ(visible(), "1111111111111");
 
   const ControlPanel::InfoLabel rows[8] = {ControlPanel::kInfoLabels, ControlPanel::iModuleName,
@@ -458,11 +458,11 @@ TEST_F(BarTest, InfoModesAndTexts) {
                                            ControlPanel::iFailed,      ControlPanel::iLevelNumber};
   for (int row = 1; row <= 7; ++row) {
     const AnsiString text = AnsiString("Łódź "_cp) + IntToStr(row);
-    bar->SetInfoText(row, text);
+    bar->SetInfoText(static_cast<ControlPanel::InfoRow>(row), text);
     EXPECT_EQ(bar->Info(rows[row])->Caption(), text);
   }
-  bar->SetInfoText(0, "none");
-  bar->SetInfoText(8, "none");
+  bar->SetInfoText(static_cast<ControlPanel::InfoRow>(0), "none");
+  bar->SetInfoText(static_cast<ControlPanel::InfoRow>(8), "none");
   for (int i = 0; i < ControlPanel::kInfoLabels; ++i) EXPECT_NE(bar->Info(ControlPanel::InfoLabel(i))->Caption(), "none");
   delete bar;
 }
@@ -477,8 +477,8 @@ TEST_F(BarTest, BadSizesNeverGiveNegativeSizesOrAZeroFont) {
       SCOPED_TRACE(::testing::Message() << s.w << " x " << s.h << " type " << type);
       ControlPanel* bar = MakeBar(1, 1, MissingData());
       bar->SetBounds(0, 0, s.w, s.h);
-      bar->SetInfoMode(2);
-      bar->SetLayout(type, true, true, type == 3 ? 1000 : 60, true, true);
+      bar->SetInfoMode(ControlPanel::InfoShown::Everything);
+      bar->SetLayout(static_cast<ControlPanel::Layout>(type), {.loudspeaker = true, .clock = true, .zonePercent = type == 3 ? 1000 : 60, .bannerBold = true, .captionsBold = true});
       bar->SetCaptionColors(clRed);
       bar->SetFrameWidths(s.w);
       for (int i = 0; i < bar->ControlCount(); ++i) {
@@ -489,8 +489,8 @@ TEST_F(BarTest, BadSizesNeverGiveNegativeSizesOrAZeroFont) {
           EXPECT_GE(static_cast<ControlButton*>(c)->DrawingFont().Size(), 1);
         }
       }
-      bar->SetInfoText(1, "Zażółć gęślą jaźń"_cp);
-      bar->ShowBanner(3);
+      bar->SetInfoText(ControlPanel::InfoRow::ModuleName, "Zażółć gęślą jaźń"_cp);
+      bar->ShowBanner(ControlPanel::Banner::Poprawic);
       ASSERT_NE(bar->BannerLabel(), nullptr);
       EXPECT_GE(bar->BannerLabel()->Font().Size(), 1);
       form->RenderFull();
@@ -504,24 +504,24 @@ TEST_F(BarTest, BadSizesNeverGiveNegativeSizesOrAZeroFont) {
 TEST_F(BarTest, GrowingStopsAtTheLargestFontSizeOnABarNoTextFills) {
   ControlPanel* bar = MakeBar(1, 1, MissingData());
   bar->SetBounds(0, 0, 200000, 200000);
-  bar->SetInfoMode(0);
-  bar->SetLayout(2, false, false, 60, true, true);
+  bar->SetInfoMode(ControlPanel::InfoShown::Nothing);
+  bar->SetLayout(ControlPanel::Layout::NextCentred, {.loudspeaker = false, .clock = false, .zonePercent = 60, .bannerBold = true, .captionsBold = true});
   EXPECT_EQ(bar->Button(ControlPanel::sDalej)->DrawingFont().Size(), 400);
-  bar->ShowBanner(0);
+  bar->ShowBanner(ControlPanel::Banner::Dobrze);
   EXPECT_EQ(bar->BannerLabel()->Font().Size(), 399);
   delete bar;
 }
 
 TEST_F(BarTest, ACaptionThatFitsAtNoSizeStaysAtOne) {
   ControlPanel* bar = MakeBar(1024, 96, MissingData());
-  bar->SetLayout(11, false, false, 60, false, false);
+  bar->SetLayout(ControlPanel::Layout::RightWrongCentred, {.loudspeaker = false, .clock = false, .zonePercent = 60, .bannerBold = false, .captionsBold = false});
   ControlButton* b = bar->Button(ControlPanel::sMinalCzas);
   // A caption far too long for any button still paints, clipped to the button.
   b->SetCaption(AnsiString(std::string(5000, 'W')));
   form->Show();
   form->RenderFull();
   bar->SetBounds(0, 0, 8, 96);
-  bar->SetLayout(11, false, false, 60, false, false);
+  bar->SetLayout(ControlPanel::Layout::RightWrongCentred, {.loudspeaker = false, .clock = false, .zonePercent = 60, .bannerBold = false, .captionsBold = false});
   for (ControlPanel::Slot s : {ControlPanel::sMinalCzas, ControlPanel::sDobrze, ControlPanel::sZle})
     EXPECT_EQ(bar->Button(s)->DrawingFont().Size(), 1);
   delete bar;
