@@ -17,16 +17,20 @@ rm -rf "$work" && mkdir -p "$work"
 export SDL_AUDIODRIVER=dummy
 history=$work/history.sqlite
 
-# One short training: a right answer marked on the bar, then Escape twice.
+# One short training: with "answer", a right answer marked on the bar first; then Escape
+# twice. Without an answer the training still stores the page's settings.
 train() {
   local place
   place=$(last_place BStart)
   click_on BStart $place
   expect '^form (.*)$' "exercise window"
   local exercise=${MATCH[1]}
-  expect '^control PDobrze ([0-9]+) ([0-9]+) ([0-9]+) ([0-9]+)$' "answer buttons on the bar"
-  click_on PDobrze "${MATCH[@]:1}"
-  expect '^control PDobrze ' "the next task"
+  if [ "${1:-}" = answer ]; then
+    expect '^control PDobrze ([0-9]+) ([0-9]+) ([0-9]+) ([0-9]+)$' "answer buttons on the bar"
+    click_on PDobrze "${MATCH[@]:1}"
+    expect '^sound .*\.wav$' "the sounds of the task, named as they start"
+    expect '^control PDobrze ' "the next task"
+  fi
   xdotool key Escape
   expect '^text KONIEC TRENINGU$' "end message"
   xdotool key Escape
@@ -57,7 +61,7 @@ expect '^module [0-9]+$' "module ready"
 expect '^settings-defaults$' "a new patient's page"
 expect '^control KalmiraCkCzasReakcji ([0-9]+) ([0-9]+) ([0-9]+) ([0-9]+)$' "reaction-time check box"
 click_on KalmiraCkCzasReakcji "${MATCH[@]:1}"
-train
+train answer
 expect '^text Dobrze: 1 \(100 %\)   Źle: 0 \(0 %\)   Po czasie: 0 \(0 %\)$' "the summary's answers"
 expect '^text Koniec: przerwany klawiszem Esc\.$' "why the training ended"
 # All right and quick: a shorter limit is proposed (the page takes 10 s at least).
