@@ -22,6 +22,9 @@ history=$work/history.sqlite
 train() {
   local place
   place=$(last_place BStart)
+  # The hover line comes when the pointer arrives: it starts elsewhere (a restarted host may
+  # open its window under a pointer already resting there).
+  xdotool mousemove --sync 1 1
   click_on BStart $place
   expect '^form (.*)$' "exercise window"
   local exercise=${MATCH[1]}
