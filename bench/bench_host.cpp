@@ -164,14 +164,11 @@ void BM_KeyToExerciseFrame(benchmark::State& state) {
   if (!backend->Ok()) return state.SkipWithError("SDL video did not start");
   TApplication app(std::move(owned));
   TScreen screen(nullptr, &app);
-  InstalledObjects previous = InstallApplication(&app, &screen);
+  ScopedApplication installed(&app, &screen);
   {
     kalmira::host::ResultsKeeper keeper(nullptr);
     kalmira::host::ModuleSession session(kalmira::host::DefaultModulePath(), app, screen);
-    if (!session.Ready()) {
-      InstallApplication(previous.application, previous.screen);
-      return state.SkipWithError(session.Problem().c_str());
-    }
+    if (!session.Ready()) return state.SkipWithError(session.Problem().c_str());
     std::string error;
     auto id = app.Timers().Create();
     app.Timers().Start(id, app.NowMs(), 8000, [&] {
@@ -203,7 +200,6 @@ void BM_KeyToExerciseFrame(benchmark::State& state) {
     session.RunTraining(1, 1);
     if (!error.empty()) state.SkipWithError(error.c_str());
   }
-  InstallApplication(previous.application, previous.screen);
 }
 BENCHMARK(BM_KeyToExerciseFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 

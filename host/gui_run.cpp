@@ -166,7 +166,7 @@ int RunWindow(const Options& options, const std::string& historyPath) {
   TApplication app(std::move(backendOwner));
   app.SetTitle("Kalmira");
   TScreen screen(nullptr, &app);
-  InstalledObjects previous = InstallApplication(&app, &screen);
+  ScopedApplication installed(&app, &screen);
 
   std::unique_ptr<HistoryStore> historyOwner = OpenHistory(historyPath);
   HistoryStore& history = *historyOwner;
@@ -472,7 +472,7 @@ int RunWindow(const Options& options, const std::string& historyPath) {
   // The module's panel sits in our window: the module lets go of it before the window goes.
   session.reset();
   delete window;
-  InstallApplication(previous.application, previous.screen);
+  installed.Restore();
   ReportUnsaved(keeper);
   if (backend->DisplayLost()) {
     std::cerr << "kalmira-host: połączenie z ekranem zostało zerwane (serwer X zakończył pracę); przerwany trening "

@@ -102,7 +102,7 @@ int RunSimulation(const Options& options, const std::string& historyPath) {
   TApplication app(std::move(owned));
   app.SetTitle("Kalmira");
   TScreen screen(nullptr, &app);
-  InstalledObjects previous = InstallApplication(&app, &screen);
+  ScopedApplication installed(&app, &screen);
 
   int status = 0;
   {
@@ -140,7 +140,7 @@ int RunSimulation(const Options& options, const std::string& historyPath) {
     ModuleSession session(modulePath, app, screen);
     if (!session.Ready()) {
       std::cerr << "kalmira-host: " << session.Problem() << "\n";
-      return InstallApplication(previous.application, previous.screen), kExitFailed;
+      return kExitFailed;
     }
     if (TWinControl* panel = session.Panel()) (void)panel;  // the page keeps its settings in the module's form
 
@@ -197,7 +197,7 @@ int RunSimulation(const Options& options, const std::string& historyPath) {
     if (backend->SnapshotsFailed()) status = status ? status : 2;
     session.Close();
   }
-  InstallApplication(previous.application, previous.screen);
+  installed.Restore();
   return status;
 }
 

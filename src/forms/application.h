@@ -150,6 +150,25 @@ struct InstalledObjects {
 };
 InstalledObjects InstallApplication(TApplication* app, TScreen* screen);
 
+// Installs an application and screen for its lifetime and then puts back what was
+// installed before, however the scope is left. Restore() does it earlier, once.
+class ScopedApplication {
+ public:
+  ScopedApplication(TApplication* app, TScreen* screen) : previous_(InstallApplication(app, screen)) {}
+  ~ScopedApplication() { Restore(); }
+  ScopedApplication(const ScopedApplication&) = delete;
+  ScopedApplication& operator=(const ScopedApplication&) = delete;
+  void Restore() {
+    if (restored_) return;
+    restored_ = true;
+    InstallApplication(previous_.application, previous_.screen);
+  }
+
+ private:
+  InstalledObjects previous_;
+  bool restored_ = false;
+};
+
 // Message box flags and results.
 inline constexpr unsigned MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_ABORTRETRYIGNORE = 0x2,
                           MB_YESNOCANCEL = 0x3, MB_YESNO = 0x4, MB_RETRYCANCEL = 0x5,

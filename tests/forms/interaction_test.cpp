@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -553,6 +554,33 @@ namespace {
 
 using testing_support::DriverTest;
 using testing_support::MakeWav;
+
+// However the scope is left, the objects installed before come back, once.
+TEST(InstallApplicationTest, AScopedInstallationPutsBackWhatWasThereHoweverTheScopeEnds) {
+  TestDriver host;
+  TApplication* const hostApp = Application;
+  TScreen* const hostScreen = Screen;
+  TApplication own;
+  TScreen ownScreen(nullptr, &own);
+  try {
+    ScopedApplication installed(&own, &ownScreen);
+    EXPECT_EQ(Application, &own);
+    EXPECT_EQ(Screen, &ownScreen);
+    throw std::runtime_error("left early");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(Application, hostApp);
+  EXPECT_EQ(Screen, hostScreen);
+  {
+    ScopedApplication outer(&own, &ownScreen);
+    outer.Restore();
+    EXPECT_EQ(Application, hostApp);
+    ScopedApplication inner(&own, &ownScreen);
+    EXPECT_EQ(Application, &own);
+  }  // inner puts the host's back; outer has restored already and leaves it
+  EXPECT_EQ(Application, hostApp);
+  EXPECT_EQ(Screen, hostScreen);
+}
 
 TEST(InstallApplicationTest, TheClockAndTheSoundsFollowTheInstalledApplication) {
   TestDriver host(EncodeDate(2026, 5, 1) + EncodeTime(12, 0, 0, 0));

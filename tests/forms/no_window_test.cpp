@@ -13,7 +13,7 @@ namespace {
 TEST(NoWindowBackendTest, AnApplicationWithoutABackendStillRunsItsFormsAndTimers) {
   TApplication app;
   TScreen screen(nullptr, &app);
-  InstalledObjects before = InstallApplication(&app, &screen);
+  ScopedApplication installed(&app, &screen);
   EXPECT_EQ(std::string(app.GetBackend().Name()), "none");
   EXPECT_GT(screen.Width(), 0);
 
@@ -34,7 +34,6 @@ TEST(NoWindowBackendTest, AnApplicationWithoutABackendStillRunsItsFormsAndTimers
   timer->SetEnabled(false);
   EXPECT_FALSE(app.HandleMessage());  // nothing left to wait for
   delete form;
-  InstallApplication(before.application, before.screen);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 
 #include "forms/application.h"
 #include "forms/ext_ctrls.h"
@@ -47,11 +48,11 @@ class SdlWindow : public ::testing::Test {
     if (!backend->Ok()) GTEST_SKIP() << "SDL video could not start: " << SDL_GetError();
     app = std::make_unique<TApplication>(std::move(b));
     screen = std::make_unique<TScreen>(nullptr, app.get());
-    previous = InstallApplication(app.get(), screen.get());
+    installed.emplace(app.get(), screen.get());
   }
   void TearDown() override {
     if (!app) return;
-    InstallApplication(previous.application, previous.screen);
+    installed.reset();
     screen.reset();
     app.reset();
   }
@@ -62,7 +63,7 @@ class SdlWindow : public ::testing::Test {
   SdlBackend* backend = nullptr;
   std::unique_ptr<TApplication> app;
   std::unique_ptr<TScreen> screen;
-  InstalledObjects previous;
+  std::optional<ScopedApplication> installed;
 };
 
 TEST_F(SdlWindow, KeysAndClicksReachTheForm) {

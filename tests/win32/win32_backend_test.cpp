@@ -1,6 +1,7 @@
 // The Win32 backend under Wine on an Xvfb display: real windows, posted input, real time.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ class Win32BackendTest : public ::testing::Test {
     backend = b.get();
     app = std::make_unique<TApplication>(std::move(b));
     screen = std::make_unique<TScreen>(nullptr, app.get());
-    saved = InstallApplication(app.get(), screen.get());
+    installed.emplace(app.get(), screen.get());
     form = new TForm(app.get());
     form->SetBounds(40, 30, 200, 120);
     form->SetBorderStyle(bsNone);
@@ -29,7 +30,7 @@ class Win32BackendTest : public ::testing::Test {
   }
   ~Win32BackendTest() override {
     delete form;
-    InstallApplication(saved.application, saved.screen);
+    installed.reset();
   }
   HWND Window() const { return static_cast<HWND>(backend->WindowOf(*form)); }
   // Runs the real loop until `done` or `ms` of wall time have gone (generous: a loaded
@@ -50,7 +51,7 @@ class Win32BackendTest : public ::testing::Test {
   Win32Backend* backend = nullptr;
   std::unique_ptr<TApplication> app;
   std::unique_ptr<TScreen> screen;
-  InstalledObjects saved;
+  std::optional<ScopedApplication> installed;
   TForm* form = nullptr;
 };
 

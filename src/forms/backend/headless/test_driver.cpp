@@ -33,7 +33,7 @@ TestDriver::TestDriver(TDateTime start) {
   backend_ = b.get();
   app_ = std::make_unique<TApplication>(std::move(b));
   screen_ = std::make_unique<TScreen>(nullptr, app_.get());
-  previous_ = InstallApplication(app_.get(), screen_.get());
+  installed_.emplace(app_.get(), screen_.get());
   backend_->OnStall = [this](const std::string& m) { Fail(m); };
   backend_->OnModal = [this](TForm& f) { HandleModal(f); };
   backend_->OnIdle = [this] { return ResumeWaiters(); };
@@ -54,7 +54,7 @@ TestDriver::~TestDriver() {
   if (!left.empty()) NoFormsLeft();
   for (TForm* f : left)
     if (f->Owner() == nullptr) delete f;
-  InstallApplication(previous_.application, previous_.screen);
+  installed_.reset();
   screen_.reset();
   app_.reset();  // destroys the forms it owns
 }

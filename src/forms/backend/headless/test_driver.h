@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,7 +177,7 @@ class TestDriver {
   std::unique_ptr<TApplication> app_;
   std::unique_ptr<TScreen> screen_;
   HeadlessBackend* backend_;
-  InstalledObjects previous_;
+  std::optional<ScopedApplication> installed_;
   std::vector<std::string> failures_;
   std::vector<MessageBoxRecord> boxes_;
   std::vector<std::string> exceptions_;
