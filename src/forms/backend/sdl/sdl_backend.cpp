@@ -137,6 +137,7 @@ SdlBackend::SdlBackend() {
     return;
   }
   const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  TolerateGoneWindows(true);
   ok_ = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
   if (!ok_) {
     problem_ = SDL_GetError();
@@ -147,10 +148,12 @@ SdlBackend::SdlBackend() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
     ok_ = false;
   }
-  if (!ok_) return;
+  if (!ok_) {
+    TolerateGoneWindows(false);
+    return;
+  }
   SDL_StartTextInput();
   display_watch::Start();
-  TolerateGoneWindows(true);
 }
 
 bool SdlBackend::Live() const { return ok_ && !display_watch::Lost(); }
@@ -194,11 +197,11 @@ SdlBackend::~SdlBackend() {
     if (c && live) SDL_FreeCursor(static_cast<SDL_Cursor*>(c));
     c = nullptr;
   }
-  if (ok_) {
-    TolerateGoneWindows(false);
-    display_watch::Stop();
-  }
+  if (ok_) display_watch::Stop();
   if (live) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  // SDL reads the answers still queued on its connections as it closes them, a BadWindow
+  // for a wake-up sent to a closed dialog among them: tolerated until then.
+  if (ok_) TolerateGoneWindows(false);
 }
 
 std::int64_t SdlBackend::NowMs() { return static_cast<std::int64_t>(SDL_GetTicks64()); }

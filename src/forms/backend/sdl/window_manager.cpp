@@ -16,15 +16,25 @@ namespace kalmira {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 namespace {
-XErrorHandler previousErrors = nullptr;
+XErrorHandler beforeOurs = nullptr;  // where other errors go
+XErrorHandler setAfterOurs = nullptr;  // a handler set after ours, asked first
 int tolerating = 0;
+bool passingOn = false;
 
 // SDL wakes its own wait with an event sent, over a second connection, to its newest
 // window; when that window is destroyed meanwhile the server answers BadWindow, which
-// Xlib's default handler turns into the end of the process.
+// Xlib's default handler turns into the end of the process. The answer may be read as late
+// as SDL's closing of that connection.
 int OnError(Display* d, XErrorEvent* e) {
   if (e->error_code == BadWindow && e->request_code == X_SendEvent) return 0;
-  return previousErrors ? previousErrors(d, e) : 0;
+  // SDL's own handler hands errors back to the one it found, ours: on to the one before.
+  if (setAfterOurs && !passingOn) {
+    passingOn = true;
+    const int r = setAfterOurs(d, e);
+    passingOn = false;
+    return r;
+  }
+  return beforeOurs ? beforeOurs(d, e) : 0;
 }
 
 // The window a window manager names on `on` through the check property (0: none).
@@ -63,26 +73,30 @@ bool WindowManagerRuns(SDL_Window* w) {
 
 void KeepToleratingGoneWindows() {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  if (!previousErrors) return;
+  if (tolerating == 0) return;
   // A handler set after ours that put back one from before would leave the next such error
   // to Xlib's default again, which ends the process.
   XErrorHandler current = XSetErrorHandler(OnError);
-  if (current != OnError) previousErrors = current;
+  if (current != OnError) setAfterOurs = current;
 #endif
 }
 
 void TolerateGoneWindows(bool on) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  const char* driver = SDL_GetCurrentVideoDriver();
+  // Set before SDL's video starts: SDL puts back the handler it found just before it closes
+  // its connections, and that must be ours.
   if (on) {
-    if (tolerating++ == 0 && driver && SDL_strcmp(driver, "x11") == 0) previousErrors = XSetErrorHandler(OnError);
+    if (tolerating++ == 0) {
+      beforeOurs = XSetErrorHandler(OnError);
+      setAfterOurs = nullptr;
+    }
     return;
   }
-  if (tolerating == 0 || --tolerating > 0 || !previousErrors) return;
+  if (tolerating == 0 || --tolerating > 0) return;
   // Xlib may outlive this library: no handler of ours stays behind.
-  XErrorHandler current = XSetErrorHandler(previousErrors);
+  XErrorHandler current = XSetErrorHandler(beforeOurs);
   if (current != OnError) XSetErrorHandler(current);  // someone else's since: theirs stays
-  previousErrors = nullptr;
+  beforeOurs = setAfterOurs = nullptr;
 #else
   (void)on;
 #endif

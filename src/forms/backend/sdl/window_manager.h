@@ -8,7 +8,7 @@ namespace kalmira {
 bool WindowManagerRuns(SDL_Window* w);
 
 // While on, an event sent to an X window that is already gone is no error (calls nest;
-// once SDL's video has started).
+// on before SDL's video starts, off after it has quit).
 void TolerateGoneWindows(bool on);
 // Sets it again where another part put back an earlier handler meanwhile.
 void KeepToleratingGoneWindows();
