@@ -51,8 +51,18 @@ const char* Usage() {
          "treningi symulowane: simulated.sqlite w tym samym folderze, chyba że podano --history.\n"
          "--history postgresql://UŻYTKOWNIK@SERWER/BAZA (albo \"history = …\" w $XDG_CONFIG_HOME/kalmira/host.conf)\n"
          "wybiera wspólną historię na serwerze PostgreSQL; hasło libpq bierze z ~/.pgpass lub PGPASSFILE, nigdy z\n"
-         "adresu. Treningi, których serwer nie przyjmie, czekają w spool.sqlite i są wysyłane, gdy odpowie.\n";
+         "adresu. Treningi, których serwer nie przyjmie, czekają w spool.sqlite i są wysyłane, gdy odpowie.\n"
 #endif
+         "Klawisze w ćwiczeniu (litery, Spacja, Enter, + i * gdy w ustawieniach zaznaczono klawiaturę):\n"
+         "  D lub T  dobrze            N lub Z  źle               M  minął czas na odpowiedź\n"
+         "  Spacja   dźwięk jeszcze raz                           Enter  odpowiedź dana (tryb samodzielny)\n"
+         "  Pause    przerwa i powrót  Esc  koniec treningu, drugi Esc zamyka okno ćwiczenia\n"
+         "  * na klawiaturze numerycznej  tempo                   + na klawiaturze numerycznej  pomiń zadanie\n"
+         "Kody wyjścia:\n"
+         "  0 wykonano   1 plik historii nie istnieje   2 nie można użyć historii, modułu albo pliku wyjściowego\n"
+         "  3 nie ma ekranu na okno (bez okna: kalmira-host --headless --simulate P)\n"
+         "  4 symulowany trening bez wyników   5 symulowany trening utknął   6 trening nie został zapisany\n"
+         "  7 nie ma takiego pacjenta albo usuniętego treningu   64 błędne wywołanie\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {

@@ -26,7 +26,8 @@ namespace {
 class SimulationBackend : public HeadlessBackend {
  public:
   SimulationBackend(TDateTime start, std::string dir, ScreenTrace& trace)
-      : HeadlessBackend(start), dir_(std::move(dir)), trace_(trace) {}
+      : HeadlessBackend(start), dir_(std::move(dir)), trace_(trace), sound_(HeadlessBackend::Sound(), trace) {}
+  SoundDevice* Sound() override { return trace_.Enabled() ? &sound_ : HeadlessBackend::Sound(); }
   bool Poll() override {
     bool any = HeadlessBackend::Poll();
     if ((dir_.empty() && !trace_.Enabled()) || !App()) return any;
@@ -54,6 +55,7 @@ class SimulationBackend : public HeadlessBackend {
  private:
   std::string dir_;
   ScreenTrace& trace_;
+  TracedSound sound_;
   int count_ = 0;
   bool failed_ = false;
 };

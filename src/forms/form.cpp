@@ -74,6 +74,13 @@ Rect TForm::CloseBoxRect() const {
   return {Width() - b - capH, b + 2, Width() - b - 2, b + capH - 2};
 }
 
+Rect TForm::MaximizeBoxRect() const {
+  if (borderStyle_ != bsSizeable) return {};
+  Rect x = CloseBoxRect();
+  const int step = x.Width() + 2;
+  return {x.left - step, x.top, x.right - step, x.bottom};
+}
+
 int TForm::ClientWidth() const {
   Rect nc = NonClient();
   return std::max(0, Width() - nc.left - nc.right);

@@ -95,6 +95,8 @@ class TForm : public TWinControl {
   TControl* HoverControl() const;
   // The title bar's close box in frame coordinates (empty without a border).
   Rect CloseBoxRect() const;
+  // A sizeable form's maximise box, left of the close box (empty for other borders).
+  Rect MaximizeBoxRect() const;
 
   // ---- overlays: a dropped-down list, the hint window ----
   // An overlay is painted above every control and gets the mouse first.

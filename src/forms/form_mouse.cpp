@@ -39,6 +39,10 @@ void TForm::DispatchMouseDown(TMouseButton b, TShiftState s, int x, int y) {
       Close();
       return;
     }
+    if (target == this && b == mbLeft && MaximizeBoxRect().Contains({x, y})) {
+      SetWindowState(WindowState() == wsMaximized ? wsNormal : wsMaximized);
+      return;
+    }
     if (!target->EnabledInTree()) return;
     TAliveToken t = target->AliveToken();
     if (TWinControl* w = target->AsWinControl(); w && w->AcceptsFocus() && w != this) {

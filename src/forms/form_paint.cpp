@@ -170,7 +170,7 @@ void TForm::Paint(TCanvas& canvas) {
   p->SetFont(f);
   render::TextSize ts = p->TextExtent(Caption());
   p->Save();
-  p->ClipTo({cap.left, cap.top, cap.right - capH - 2, cap.bottom});
+  p->ClipTo({cap.left, cap.top, (MaximizeBoxRect().Empty() ? CloseBoxRect() : MaximizeBoxRect()).left - 2, cap.bottom});
   p->TextOut(cap.left + 4, cap.top + (capH - ts.cy) / 2, Caption(), f.Color);
   p->Restore();
   // The close box.
@@ -181,6 +181,23 @@ void TForm::Paint(TCanvas& canvas) {
     int m = 4;
     p->Line({x.left + m, x.top + m - 1}, {x.right - m, x.bottom - m - 1}, 0, 2);
     p->Line({x.right - m, x.top + m - 1}, {x.left + m, x.bottom - m - 1}, 0, 2);
+  }
+  // The maximise box: one window, or two overlapping ones to restore.
+  Rect mx = MaximizeBoxRect();
+  if (mx.Width() > 4) {
+    p->FillRect(mx, ColorToRGB(clBtnFace));
+    DrawEdge3D(*p, mx, true, true);
+    const int m = 4;
+    auto window = [&](const Rect& r) {
+      p->FrameRect(r, 0, 1);
+      p->FillRect({r.left, r.top, r.right, r.top + 2}, 0);
+    };
+    if (WindowState() == wsMaximized) {
+      window({mx.left + m + 2, mx.top + m - 1, mx.right - m, mx.bottom - m - 3});
+      window({mx.left + m, mx.top + m + 1, mx.right - m - 2, mx.bottom - m - 1});
+    } else {
+      window({mx.left + m, mx.top + m - 1, mx.right - m, mx.bottom - m - 1});
+    }
   }
 }
 

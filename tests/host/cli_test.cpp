@@ -82,9 +82,9 @@ struct HostRun {
   int status = -1;
   std::string out;
 };
-HostRun Host(const std::string& args) {
+HostRun Host(const std::string& args, const std::string& prefix = "") {
   HostRun r;
-  std::string cmd = std::string(KALMIRA_HOST_BIN) + " " + args + " 2>&1";
+  std::string cmd = prefix + std::string(KALMIRA_HOST_BIN) + " " + args + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
   std::array<char, 4096> buf;
@@ -299,6 +299,63 @@ TEST(Cli, OnAFullDiskNoFileIsCutAndNoOlderOneReplaced) {
     const std::string said(std::istreambuf_iterator<char>(err), {});
     EXPECT_EQ(said, "kalmira-host: nie można zapisać wyniku na standardowe wyjście (No space left on device).\n");
   }
+}
+
+}  // namespace
+}  // namespace kalmira::host
+
+namespace kalmira::host {
+namespace {
+
+// What a therapist meets at the command line: one line per mistake with the way to the
+// help, and a status that tells a script what happened.
+TEST(Cli, StatusesAndOneLineMessages) {
+  testing::ScratchFolder dir;
+  const std::string file = dir / "h.sqlite";
+  std::int64_t id = 0;
+  {
+    History h(file);
+    ASSERT_NE(h.Store(CopyResults(testing::Results(1, 6, 10, 1, 2), "Zofia Łęcka")), 0);
+    id = h.Store(CopyResults(testing::Results(2, 1, 10, 2, 1), "Zofia Łęcka"));
+    ASSERT_TRUE(h.DeleteTraining(id));
+  }
+  const std::string ids = std::to_string(id);
+  struct {
+    std::string args;
+    int status;
+    std::string says;
+  } cases[] = {
+      {"--bogus", kExitUsage, "kalmira-host: nieznany argument \"--bogus\". Pomoc: kalmira-host --help\n"},
+      {"progress --patient P", kExitUsage, "Pomoc: kalmira-host --help\n"},
+      {"history --history " + file + " --patient 'zofia  ŁĘCKA'", kExitOk, "2026-12-01 09:30"},
+      {"history --history " + file + " --patient Nikt", kExitNotFound, "Brak zapisanych treningów pacjenta Nikt."},
+      {"progress --history " + file + " --patient Nikt --png " + dir / "n.png", kExitNotFound, "nie ma pacjenta Nikt"},
+      {"progress --history " + file + " --patient 'zofia łęcka' --png " + dir / "missing/p.png", kExitFailed,
+       "(No such file or directory)"},
+      {"history --history " + file + " --deleted", kExitOk, ids + "  Zofia Łęcka"},
+      {"history --history " + file + " --undelete 999", kExitNotFound, "nie ma usuniętego treningu nr 999"},
+      {"history --history " + file + " --undelete " + ids, kExitOk, "Przywrócono trening nr " + ids},
+      {"history --history " + file + " --undelete " + ids, kExitNotFound, "nie ma usuniętego treningu nr " + ids},
+      {"history --history " + file + " --undelete x", kExitUsage, "--undelete przyjmuje numer treningu"},
+      {"--help", kExitOk, "7 nie ma takiego pacjenta albo usuniętego treningu   64 błędne wywołanie"},
+      {"--help", kExitOk, "Pause    przerwa i powrót"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    HostRun r = Host(c.args);
+    EXPECT_EQ(r.status, c.status) << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    if (c.status == kExitUsage) EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+  }
+}
+
+// Without a display the window cannot open: at once, one line naming the way without it.
+TEST(Cli, TheWindowWithoutADisplayEndsAtOnce) {
+  testing::ScratchFolder dir;
+  HostRun r = Host("--history " + dir / "h.sqlite", "env -u DISPLAY -u WAYLAND_DISPLAY ");
+  EXPECT_EQ(r.status, kExitNoDisplay);
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+  EXPECT_NE(r.out.find("--headless --simulate"), std::string::npos) << r.out;
 }
 
 }  // namespace

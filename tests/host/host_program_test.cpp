@@ -237,6 +237,20 @@ TEST(HostProgram, SigkillDuringATrainingLeavesTheEarlierOnesIntact) {
   EXPECT_EQ(again.Trainings("", true).size(), 2u);
 }
 
+// Scripts can wait on sounds: each one started is a trace line with its name.
+TEST(HostProgram, TheTraceNamesEverySoundStarted) {
+  ScratchFolder dir;
+  Outcome o = RunHost(KALMIRA_HOST_BIN, {"--headless", "--simulate", "0.8", "--seed", "5", "--trace", "--history",
+                                         dir / "h.sqlite"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  // The question word and the pause after it (the page's audible feedback is off by default).
+  EXPECT_NE(o.out.find("\nsound jaki.wav\n"), std::string::npos) << o.out.substr(0, 2000);
+  EXPECT_NE(o.out.find("\nsound _silence_0_5.wav\n"), std::string::npos);
+  std::size_t sounds = 0;
+  for (std::size_t p = o.out.find("\nsound "); p != std::string::npos; p = o.out.find("\nsound ", p + 1)) ++sounds;
+  EXPECT_GT(sounds, 10u);
+}
+
 // Simulated trainings go to a history of their own, never among the patients' trainings.
 TEST(HostProgram, ASimulatedTrainingStaysOutOfTheRealHistory) {
   ScratchFolder dir;

@@ -86,5 +86,38 @@ TEST(HostWindow, ShowsThePatientsTrainingsAndTakesAnEarlierPatient) {
   delete w;
 }
 
+// Resized or maximised, the table and the plot take the room; the settings page keeps the
+// module's size, and nothing overlaps at the smallest size.
+TEST(HostWindow, GrowsWithItsWindow) {
+  TestDriver d;
+  auto* w = new THostWindow(&d.App());
+  w->Show();
+  struct {
+    int width, height;
+  } sizes[] = {{THostWindow::kClientWidth, THostWindow::kClientHeight}, {1400, 900}, {1912, 1040}};
+  int lastTable = 0, lastPlot = 0;
+  for (const auto& s : sizes) {
+    SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+    w->SetClientWidth(s.width);
+    w->SetClientHeight(s.height);
+    EXPECT_EQ(w->SettingsArea()->Width(), THostWindow::kPanelWidth);
+    EXPECT_EQ(w->SettingsArea()->Height(), THostWindow::kPanelHeight);
+    EXPECT_GE(w->StartButton()->Height(), 48);
+    EXPECT_GT(w->TrainingList()->Width(), lastTable);
+    EXPECT_GT(w->Progress()->Width() * w->Progress()->Height(), lastPlot);
+    lastTable = w->TrainingList()->Width();
+    lastPlot = w->Progress()->Width() * w->Progress()->Height();
+    // Inside the window, one below the other.
+    EXPECT_LE(w->TrainingList()->Left() + w->TrainingList()->Width(), s.width);
+    EXPECT_LE(w->TrainingList()->Top() + w->TrainingList()->Height(), s.height);
+    EXPECT_LE(w->StartButton()->Top() + w->StartButton()->Height(), w->ApplyProposalButton()->Top());
+    EXPECT_LE(w->SettingsArea()->Top() + w->SettingsArea()->Height(), w->StartButton()->Top());
+    EXPECT_LE(w->SettingsArea()->Left() + w->SettingsArea()->Width(), w->Progress()->Left());
+    EXPECT_LE(w->Progress()->Left() + w->Progress()->Width(), s.width);
+    EXPECT_LE(w->DeleteButton()->Top() + w->DeleteButton()->Height(), w->TrainingList()->Top());
+  }
+  delete w;
+}
+
 }  // namespace
 }  // namespace kalmira::host

@@ -162,9 +162,24 @@ SDL_HitTestResult HitTest(SDL_Window*, const SDL_Point* p, void* data) {
   auto* form = static_cast<TForm*>(data);
   if (form->BorderStyle() == bsNone) return SDL_HITTEST_NORMAL;
   Rect nc = form->NonClient();
-  Rect caption{0, 0, form->Width(), nc.top - form->BorderWidth()};
   Point pt{p->x, p->y};
-  if (caption.Contains(pt) && !form->CloseBoxRect().Contains(pt)) return SDL_HITTEST_DRAGGABLE;
+  if (form->BorderStyle() == bsSizeable && form->WindowState() != wsMaximized) {
+    // A sizeable frame's edges and corners resize (through the window manager).
+    constexpr int kGrip = 6;
+    const bool left = pt.x < kGrip, right = pt.x >= form->Width() - kGrip;
+    const bool top = pt.y < kGrip, bottom = pt.y >= form->Height() - kGrip;
+    if (top && left) return SDL_HITTEST_RESIZE_TOPLEFT;
+    if (top && right) return SDL_HITTEST_RESIZE_TOPRIGHT;
+    if (bottom && left) return SDL_HITTEST_RESIZE_BOTTOMLEFT;
+    if (bottom && right) return SDL_HITTEST_RESIZE_BOTTOMRIGHT;
+    if (top) return SDL_HITTEST_RESIZE_TOP;
+    if (bottom) return SDL_HITTEST_RESIZE_BOTTOM;
+    if (left) return SDL_HITTEST_RESIZE_LEFT;
+    if (right) return SDL_HITTEST_RESIZE_RIGHT;
+  }
+  Rect caption{0, 0, form->Width(), nc.top - form->BorderWidth()};
+  if (caption.Contains(pt) && !form->CloseBoxRect().Contains(pt) && !form->MaximizeBoxRect().Contains(pt))
+    return SDL_HITTEST_DRAGGABLE;
   return SDL_HITTEST_NORMAL;
 }
 }  // namespace
@@ -211,7 +226,9 @@ void SdlBackend::FormShown(TForm& form) {
     // Our frame draws the border and the title bar, so the platform adds none.
     std::string title = form.Caption().ToUtf8();
     SDL_Window* w = SDL_CreateWindow(title.c_str(), form.Left(), form.Top(), std::max(1, form.Width()),
-                                     std::max(1, form.Height()), SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+                                     std::max(1, form.Height()),
+                                     SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS |
+                                         (form.BorderStyle() == bsSizeable ? SDL_WINDOW_RESIZABLE : 0));
     if (!w) return;
     windows_[&form] = w;
     if (display_watch::Lost()) return;

@@ -311,7 +311,8 @@ std::intptr_t Win32Backend::HandleMessage(Window& w, unsigned msg, std::uintptr_
         const Rect nc = f->NonClient();
         const Rect caption{0, 0, f->Width(), nc.top - f->BorderWidth()};
         const Point pt{p.x, p.y};
-        if (caption.Contains(pt) && !f->CloseBoxRect().Contains(pt)) return HTCAPTION;
+        if (caption.Contains(pt) && !f->CloseBoxRect().Contains(pt) && !f->MaximizeBoxRect().Contains(pt))
+          return HTCAPTION;
       }
       return HTCLIENT;
     }
