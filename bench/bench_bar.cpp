@@ -1,11 +1,11 @@
-// bench-links: kalmira_screen kalmira_headless
+// bench-links: kalmira_screen kalmira_test_driver
 // The control bar of a 1920x1080 exercise window (1920x135, layout 11, loudspeaker, clock,
 // the whole information panel) on the demo data file beside the binary: a full repaint of
 // the bar, and one step of the answer clock, which reloads and repaints only the tiles
 // whose bitmap changes.
 #include <benchmark/benchmark.h>
 
-#include "forms/backend/headless/test_driver.h"
+#include "driver/test_driver.h"
 #include "forms/forms.h"
 #include "platform/exe_folder.h"
 #include "screen/bar_dress.h"

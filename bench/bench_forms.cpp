@@ -1,4 +1,4 @@
-// bench-links: kalmira_headless
+// bench-links: kalmira_test_driver
 // Frame rendering of an exercise-like screen: a 1920x1080 form with a scaled picture, two
 // large text lines and a bar of buttons. Goals: a full frame within 4 ms and within 2x of
 // copying one frame; a full-screen fill within 1.5x of a plain fill of the same buffer;
@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "forms/backend/headless/test_driver.h"
+#include "driver/test_driver.h"
 #include "forms/forms.h"
 
 using namespace kalmira;

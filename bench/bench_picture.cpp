@@ -21,7 +21,7 @@
 //   Shrink         the final shrink alone, 800 x 800 to 640 x 640
 //   ClockStep      the clock from state 60 to 59 and from 59 to 58; tile_reads counts the
 //                  bitmaps read from the data file per step
-// bench-links: kalmira_screen kalmira_media kalmira_headless JPEG::JPEG
+// bench-links: kalmira_screen kalmira_media kalmira_test_driver JPEG::JPEG
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 
@@ -40,7 +40,7 @@
 
 
 #include "forms/application.h"
-#include "forms/backend/headless/test_driver.h"
+#include "driver/test_driver.h"
 #include "forms/ext_ctrls.h"
 #include "forms/form.h"
 #include "media/jpeg_decoder.h"

@@ -1,4 +1,4 @@
-// bench-links: kalmira_exercise kalmira_headless
+// bench-links: kalmira_exercise kalmira_test_driver
 // Whole trainings on the virtual clock with a simulated patient.
 //
 //   Training30Min/demo        30 minutes of supervised naming on the generated demo data
@@ -44,7 +44,7 @@
 
 #include "content/cw_kalmira.h"
 #include "exercise/kalmira_main_form.h"
-#include "forms/backend/headless/test_driver.h"
+#include "driver/test_driver.h"
 #include "media/picture_loader.h"
 #include "media/resdat_writer.h"
 #include "media/resdatfile.h"

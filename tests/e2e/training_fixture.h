@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "exercise/kalmira_main_form.h"
-#include "forms/backend/headless/test_driver.h"
+#include "driver/test_driver.h"
 #include "media/resdat_writer.h"
 #include "platform/temp_folder.h"
 #include "settings_page/kalmira_panel_form.h"

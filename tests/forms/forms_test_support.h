@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/backend/headless/test_driver.h"
+#include "driver/test_driver.h"
 
 namespace kalmira::testing_support {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "forms/backend/headless/test_driver.h"
+#include "driver/test_driver.h"
 #include "host/trace.h"
 #include "host_test_support.h"
 

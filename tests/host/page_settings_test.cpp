@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "forms/backend/headless/test_driver.h"
+#include "driver/test_driver.h"
 #include "settings_page/kalmira_panel_form.h"
 
 namespace kalmira::host {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "forms/backend/headless/test_driver.h"
+#include "driver/test_driver.h"
 #include "forms/ext_ctrls.h"
 #include "media/jpeg_decoder.h"
 #include "media/picture_loader.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "forms/backend/headless/test_driver.h"
+#include "driver/test_driver.h"
 #include "media/picture_fixtures.h"
 #include "media/resdat_writer.h"
 #include "media/resdatfile.h"

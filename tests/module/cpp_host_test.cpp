@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "forms/backend/headless/headless_backend.h"
-#include "forms/backend/headless/test_driver.h"
-#include "forms/backend/headless/test_script.h"
+#include "driver/test_driver.h"
+#include "driver/test_script.h"
 #include "forms/dialogs.h"
 #include "forms/form.h"
 #include "forms/std_ctrls.h"

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "forms/backend/headless/test_driver.h"
+#include "driver/test_driver.h"
 #include "forms/form.h"
 #include "media/picture_fixtures.h"
 #include "media/resdat_writer.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "forms/backend/headless/test_driver.h"
+#include "driver/test_driver.h"
 #include "forms/form.h"
 
 namespace kalmira {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "forms/backend/headless/test_driver.h"
+#include "driver/test_driver.h"
 #include "forms/ext_ctrls.h"
 #include "forms/form.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "forms/backend/headless/test_driver.h"
+#include "driver/test_driver.h"
 #include "settings_page/base_panel_cont.h"
 
 namespace kalmira {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "forms/backend/headless/test_driver.h"
+#include "driver/test_driver.h"
 #include "forms/forms.h"
 #include "settings_page/kalmira_panel_form.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "forms/backend/headless/test_driver.h"
+#include "driver/test_driver.h"
 #include "forms/forms.h"
 #include "settings_page/param_list.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "forms/backend/headless/test_driver.h"
-#include "forms/backend/headless/test_script.h"
+#include "driver/test_driver.h"
+#include "driver/test_script.h"
 #include "forms/form.h"
 #include "forms/backend/win32/regional_win32.h"
 #include "kalmira/host_abi.h"

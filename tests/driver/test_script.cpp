@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "forms/backend/headless/test_driver.h"
+#include "driver/test_driver.h"
 
 namespace kalmira {
 

@@ -1,4 +1,4 @@
-#include "forms/backend/headless/test_driver.h"
+#include "driver/test_driver.h"
 
 #include <cmath>
 #include <cstdio>

@@ -24,7 +24,7 @@
 
 #include "forms/application.h"
 #include "forms/backend/headless/headless_backend.h"
-#include "forms/backend/headless/test_script.h"
+#include "driver/test_script.h"
 #include "forms/form.h"
 
 namespace kalmira {
