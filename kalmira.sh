@@ -135,12 +135,23 @@ cmd_test() {
   ensure_packages
   build default
   build asan
+  # The Windows and fuzz builds compile, at a lower priority, while the tests run: those
+  # mostly wait on windows, servers and sounds, and on two cores this saves minutes.
+  local later_log=build/later-builds.log later
+  ( renice -n 10 -p "$BASHPID" >/dev/null 2>&1 || true; build win32 && build fuzz --target fuzz_all ) >"$later_log" 2>&1 &
+  later=$!
   CTEST_FAILED=0 CTEST_TOTAL=0
   local rc=0
   log "tests: default"
   run_ctest default || rc=1
   log "tests: asan"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest asan || rc=1
+  log "windows and fuzz builds (made meanwhile)"
+  if ! wait "$later"; then
+    tail -n 80 "$later_log"
+    echo "the windows or fuzz build failed (whole output in $later_log)"
+  fi
+  grep -E '^== ' "$later_log" || true
   run_win32_tests || rc=1
   if [ $rc -eq 0 ]; then
     build fuzz --target fuzz_all
