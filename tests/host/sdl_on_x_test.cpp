@@ -18,6 +18,17 @@ bool HaveDisplay() {
   return d && *d;
 }
 
+// An event to a window destroyed just before: the server answers BadWindow.
+void SendToAGoneWindow(Display* d) {
+  const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
+  XDestroyWindow(d, w);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.format = 8;
+  XSendEvent(d, w, False, NoEventMask, &e);
+}
+
 // SDL wakes its wait with an event sent over a second connection to its newest window; a
 // window destroyed meanwhile made the server answer BadWindow, and Xlib end the host.
 TEST(SdlOnX, AnEventSentToAWindowAlreadyGoneDoesNotEndTheProgram) {
@@ -28,13 +39,7 @@ TEST(SdlOnX, AnEventSentToAWindowAlreadyGoneDoesNotEndTheProgram) {
   ASSERT_TRUE(backend.Ok()) << backend.Problem();
   Display* d = XOpenDisplay(nullptr);
   ASSERT_NE(d, nullptr);
-  const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
-  XDestroyWindow(d, w);
-  XEvent e{};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = w;
-  e.xclient.format = 8;
-  XSendEvent(d, w, False, NoEventMask, &e);
+  SendToAGoneWindow(d);
   XSync(d, False);  // the error arrives here
   XCloseDisplay(d);
 }
@@ -56,13 +61,7 @@ TEST(SdlOnX, AnAnswerStillUnreadWhenTheBackendGoesDoesNotEndTheProgram) {
     ASSERT_TRUE(SDL_GetWindowWMInfo(probe, &info)) << SDL_GetError();
     Display* d = info.info.x11.display;
     SDL_DestroyWindow(probe);
-    const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
-    XDestroyWindow(d, w);
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = w;
-    e.xclient.format = 8;
-    XSendEvent(d, w, False, NoEventMask, &e);
+    SendToAGoneWindow(d);
     XFlush(d);  // sent, and its answer left unread
   }
   SUCCEED() << "still running after the backend closed its connections";
