@@ -95,10 +95,14 @@ class HostBackend : public RealBackend {
       TForm* f = App()->ActiveForm();
       TControl* h = f ? f->HoverControl() : nullptr;
       std::string name = h ? h->Name().ToUtf8() : "";
-      if (name != hover_) {
-        hover_ = name;
+      // Left and back onto the same control since the last look counts as arriving again.
+      const unsigned changes = f ? f->HoverChanges() : 0;
+      if (name != hover_ || (f == hoverForm_ && changes != hoverChanges_)) {
         if (!name.empty()) trace_.Line("hover " + name);
       }
+      hover_ = name;
+      hoverForm_ = f;
+      hoverChanges_ = changes;
     }
     return any;
   }
@@ -117,6 +121,8 @@ class HostBackend : public RealBackend {
   TracedSound sound_;
   bool readyReported_ = false;
   std::string hover_;
+  TForm* hoverForm_ = nullptr;
+  unsigned hoverChanges_ = 0;
 };
 
 void ReportUnsaved(const ResultsKeeper& keeper) {

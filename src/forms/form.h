@@ -93,6 +93,9 @@ class TForm : public TWinControl {
   void DispatchResized(int width, int height);
   // The control the mouse is over (null: none).
   TControl* HoverControl() const;
+  // Counts every change of the control under the mouse, leaving the form included: a
+  // pointer that left and came back between two looks is seen to have moved.
+  unsigned HoverChanges() const { return hoverChanges_; }
   // The title bar's close box in frame coordinates (empty without a border).
   Rect CloseBoxRect() const;
   // A sizeable form's maximise box, left of the close box (empty for other borders).
@@ -148,6 +151,7 @@ class TForm : public TWinControl {
   TAliveToken ownerAlive_;
   TWinControl* active_ = nullptr;
   TControl* hover_ = nullptr;
+  unsigned hoverChanges_ = 0;
   TControl* capture_ = nullptr;
   TWinControl* spaceDown_ = nullptr;
   Overlay overlay_;

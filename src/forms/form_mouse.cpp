@@ -87,6 +87,7 @@ void TForm::UpdateHover(int x, int y) {
   if (now == hover_) return;
   TControl* old = hover_;
   hover_ = now;
+  ++hoverChanges_;
   if (old) old->MouseLeave();
   if (now) now->MouseEnter();
   HideHintText();
@@ -120,6 +121,7 @@ void TForm::DispatchMouseLeave() {
   if (hover_) {
     TControl* old = hover_;
     hover_ = nullptr;
+    ++hoverChanges_;
     old->MouseLeave();
   }
   HideHintText();

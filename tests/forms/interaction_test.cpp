@@ -273,6 +273,22 @@ TEST_F(FormTest, HintsShowAfterTheHoverDelayOnlyWhenTheFormShowsHints) {
   EXPECT_TRUE(form->ShownHint().empty());
 }
 
+// A script that only looks now and then must still see a pointer that left the window and
+// came back onto the same control.
+TEST_F(FormTest, LeavingAndComingBackOntoAControlCountsAsAChangeOfHover) {
+  auto* b = Add<TButton>("B", 10, 10);
+  form->Show();
+  d.Hover(b);
+  const unsigned onB = form->HoverChanges();
+  d.Hover(b);  // moving within it is no change
+  EXPECT_EQ(form->HoverChanges(), onB);
+  form->DispatchMouseLeave();
+  EXPECT_EQ(form->HoverControl(), nullptr);
+  d.Hover(b);
+  EXPECT_EQ(form->HoverControl(), b);
+  EXPECT_EQ(form->HoverChanges(), onB + 2);
+}
+
 TEST_F(FormTest, CursorsFollowTheControlUnlessTheScreenOverridesThem) {
   auto* e = Add<TEdit>("E", 10, 10);
   e->SetCursor(crIBeam);
