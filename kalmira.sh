@@ -105,7 +105,7 @@ with_wine_display() {
   # Xvfb picks a free display itself and writes its number once it is ready.
   local fdfile=build/win32/xvfb.display xvfb n=0 rc=0
   mkdir -p build/win32 && : >"$fdfile"
-  Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$fdfile" >/dev/null 2>&1 </dev/null &
+  Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset 5>"$fdfile" >/dev/null 2>&1 </dev/null &
   xvfb=$!
   while [ ! -s "$fdfile" ] && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
   if [ ! -s "$fdfile" ]; then

@@ -49,7 +49,8 @@ x_start() {
   for tries in $(seq 1 20); do
     n=$((RANDOM % 800 + 200))
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >"$WORK/xvfb.txt" 2>&1 &
+    # -noreset: a client connecting just as the last one left would find the server resetting.
+    Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp -noreset >"$WORK/xvfb.txt" 2>&1 &
     pid=$!
     # The display is ours once its lock names our server (another may have won the race).
     if wait_for "[ -e /tmp/.X11-unix/X$n ] && [ \"\$(tr -d ' \n' </tmp/.X$n-lock 2>/dev/null)\" = $pid ] ||
@@ -59,7 +60,7 @@ x_start() {
       export DISPLAY=":$n"
       break
     fi
-    kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+    kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true
   done
   [ -n "${DISPLAY:-}" ] && [ ${#X_PIDS[@]} = 1 ] || fail "no virtual screen could be started"
   if [ "$wm" = openbox ]; then
@@ -73,7 +74,7 @@ x_start() {
         X_PIDS+=("$wm_pid")
         break
       fi
-      kill "$wm_pid" 2>/dev/null; wait "$wm_pid" 2>/dev/null
+      kill "$wm_pid" 2>/dev/null || true; wait "$wm_pid" 2>/dev/null || true
       wm_pid=
     done
     [ -n "$wm_pid" ] || { echo "--- window manager"; cat "$WORK/wm.txt"; fail "the window manager did not start"; }

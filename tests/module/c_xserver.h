@@ -47,7 +47,7 @@ static inline pid_t StartXvfb(char* display, size_t size) {
       close(fds[0]);
       if (!freopen("/dev/null", "w", stderr)) _exit(126);
       snprintf(fd, sizeof fd, "%d", fds[1]);
-      execlp("Xvfb", "Xvfb", display, "-displayfd", fd, "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+      execlp("Xvfb", "Xvfb", display, "-displayfd", fd, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
              (char*)NULL);
       _exit(127);
     }
