@@ -52,7 +52,12 @@ static void CloseTheWindow(pid_t host) {
            "id=$(xdotool search --onlyvisible --pid %d | head -n 1) && [ -n \"$id\" ] && "
            "xdotool windowactivate --sync \"$id\" key alt+F4",
            (int)host);
-  if (system(cmd) != 0) fprintf(stderr, "no window of the host to close\n");
+  /* A loaded machine may show the window later than the wait before this call. */
+  for (int i = 0; i < 100; ++i) {
+    if (system(cmd) == 0) return;
+    SleepMs(100);
+  }
+  fprintf(stderr, "no window of the host to close\n");
 }
 
 int main(int argc, char** argv) {
