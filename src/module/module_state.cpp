@@ -48,7 +48,7 @@ void CModule::CreateWindows() {
   settingsForm_ = new TKalmiraPanelForm(Application);
   settingsAlive_ = settingsForm_->AliveToken();
   exerForm_ = new TKalmiraMainForm(own_.application);
-  exerForm_->Callback = callback_;
+  exerForm_->SetCallback(callback_);
 }
 
 int CModule::ReadyResult() const {
@@ -98,7 +98,7 @@ TWinControl* CModule::Panel() const {
 
 int CModule::SetCallback(TRN_RESULTS_CALLBACK callback) {
   callback_ = callback;
-  if (exerForm_) exerForm_->Callback = callback;
+  if (exerForm_) exerForm_->SetCallback(callback);
   return 0;
 }
 
