@@ -35,11 +35,17 @@ TLabel* QuestionLabel(TKalmiraMainForm* owner, TWinControl* parent, const char* 
   return label;
 }
 
-AnsiString DataFilePath() { return ExeFolder() + "\\qel_Kalmira.dat"; }
+std::unique_ptr<CThisScenario> LoadedBesideExecutable() {
+  auto content = std::make_unique<CThisScenario>();
+  content->Load(ExeFolder() + "\\qel_Kalmira.dat");
+  return content;
+}
 
 }  // namespace
 
-TKalmiraMainForm::TKalmiraMainForm(TComponent* owner) : TForm(owner) {
+TKalmiraMainForm::TKalmiraMainForm(TComponent* owner) : TKalmiraMainForm(owner, LoadedBesideExecutable()) {}
+
+TKalmiraMainForm::TKalmiraMainForm(TComponent* owner, std::unique_ptr<CThisScenario> content) : TForm(owner) {
   SetName("KalmiraMainForm");
   SetBorderStyle(bsNone);
   SetColor(kWindowColor);
@@ -57,11 +63,10 @@ TKalmiraMainForm::TKalmiraMainForm(TComponent* owner) : TForm(owner) {
   CreateResourceControls();
 
   ShowTime = 0;
-  Scenario = std::make_unique<CThisScenario>();
+  Scenario = content ? std::move(content) : std::make_unique<CThisScenario>();
   ContentFailed = false;
-  if (Scenario->LoadContent()) {
+  if (Scenario->Loaded()) {
     CreateScreenParts();
-    Scenario->CheckResources();
     TimerSec->SetEnabled(false);
     Scenario->Random.SeedFromClock();
     SummaryPanel = new InfoPanel(this);
@@ -174,7 +179,8 @@ void TKalmiraMainForm::FormShow(TObject*) {
   }
   // A bar left by a showing that never closed goes first.
   FreeControlBar();
-  ControlBar = new ControlPanel(Owner(), DataFilePath());
+  ControlBar = new ControlPanel(Owner());
+  ControlBar->OpenDataFile(Scenario->DataFile.path);
   barAlive_ = ControlBar->AliveToken();
   ControlBar->SetName("ControlBar");
   ControlBar->SetParent(this);
