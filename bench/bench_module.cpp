@@ -89,7 +89,8 @@ std::string GrowList(const std::string& demo, int items) {
 
 // The demo data file with both word lists grown to `items` items.
 void WriteBigDataFile(const fs::path& demoFile, const fs::path& out, int items) {
-  RESDATFILE demo(ModulePath(demoFile.string()));
+  RESDATFILE demo;
+  demo.Open(ModulePath(demoFile.string()));
   if (demo.status != 0) throw std::runtime_error("cannot open " + demoFile.string() + ": " + demo.problem);
   ResDatWriter w;
   for (int i = 0; i < demo.EntryCount(); ++i) {

@@ -35,13 +35,19 @@ TLabel* QuestionLabel(TKalmiraMainForm* owner, TWinControl* parent, const char* 
   return label;
 }
 
-AnsiString DataFilePath() { return ExeFolder() + "\\qel_Kalmira.dat"; }
+std::unique_ptr<CThisScenario> LoadedBesideExecutable() {
+  auto content = std::make_unique<CThisScenario>();
+  content->Load(ExeFolder() + "\\qel_Kalmira.dat");
+  return content;
+}
 
 }  // namespace
 
-TKalmiraMainForm::TKalmiraMainForm(TComponent* owner)
+TKalmiraMainForm::TKalmiraMainForm(TComponent* owner) : TKalmiraMainForm(owner, LoadedBesideExecutable()) {}
+
+TKalmiraMainForm::TKalmiraMainForm(TComponent* owner, std::unique_ptr<CThisScenario> content)
     : TForm(owner),
-      Scenario(std::make_unique<CThisScenario>()),
+      Scenario(content ? std::move(content) : std::make_unique<CThisScenario>()),
       Session(std::make_unique<TrainingSession>(*Scenario)),
       Tempo(Session->TempoValue()) {
   SetName("KalmiraMainForm");
@@ -61,9 +67,8 @@ TKalmiraMainForm::TKalmiraMainForm(TComponent* owner)
   CreateResourceControls();
 
   ContentFailed = false;
-  if (Scenario->LoadContent()) {
+  if (Scenario->Loaded()) {
     CreateScreenParts();
-    Scenario->CheckResources();
     TimerSec->SetEnabled(false);
     Scenario->Random.SeedFromClock();
     SummaryPanel = new InfoPanel(this);
@@ -157,7 +162,8 @@ void TKalmiraMainForm::FormShow(TObject*) {
   }
   // A bar left by a showing that never closed goes first.
   FreeControlBar();
-  ControlBar = new ControlPanel(Owner(), DataFilePath());
+  ControlBar = new ControlPanel(Owner());
+  ControlBar->OpenDataFile(Scenario->DataFile.path);
   barAlive_ = ControlBar->AliveToken();
   ControlBar->SetName("ControlBar");
   ControlBar->SetParent(this);

@@ -23,8 +23,12 @@ namespace kalmira {
 
 class TKalmiraMainForm : public TForm {
  public:
-  // Builds the scenario on the executable folder's data file and loads both word lists;
-  // when they do not load the window has no screen parts and closes as soon as shown.
+  // Shows `content`, a scenario the caller has loaded (CThisScenario::Load); opens no
+  // file. Content that did not load (or none) leaves the window without screen parts,
+  // and it closes as soon as shown.
+  TKalmiraMainForm(TComponent* owner, std::unique_ptr<CThisScenario> content);
+  // Loads the executable folder's "qel_Kalmira.dat" first: the whole-training tests
+  // make the window this way.
   explicit TKalmiraMainForm(TComponent* owner);
   ~TKalmiraMainForm() override;
   AnsiString ClassName() const override { return "TKalmiraMainForm"; }

@@ -11,6 +11,7 @@
 #include "forms/form.h"
 #include "module/caught.h"
 #include "module/own_backend.h"
+#include "platform/exe_folder.h"
 #include "settings_page/kalmira_panel_form.h"
 
 namespace kalmira {
@@ -47,7 +48,10 @@ void CModule::CreateWindows() {
   // both run on the installed (host's) application's loop and backend.
   settingsForm_ = new TKalmiraPanelForm(Application);
   settingsAlive_ = settingsForm_->AliveToken();
-  exerForm_ = new TKalmiraMainForm(own_.application);
+  // The data file beside the host program's executable; the window opens nothing itself.
+  auto content = std::make_unique<CThisScenario>();
+  content->Load(ExeFolder() + "\\qel_Kalmira.dat");
+  exerForm_ = new TKalmiraMainForm(own_.application, std::move(content));
   exerForm_->SetCallback(callback_);
 }
 

@@ -32,7 +32,7 @@ class SessionTest : public ::testing::Test {
   void SetUp() override {
     SetExeFolderOverride(tmp.native());
     SetClockSource([this] { return clock; });
-    scenario = std::make_unique<CThisScenario>(tmp.native() + "\\none.dat");
+    scenario = std::make_unique<CThisScenario>();  // no data file: the session plays nothing itself
     // Two levels of two items that sound alike, whichever is drawn: "jaki?", "co?", the
     // words "red" and "apple".
     for (int l = 0; l < 2; ++l) {
