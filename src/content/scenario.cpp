@@ -151,14 +151,8 @@ void CBaseScenario::SummarizeLevelBlock() {
 }
 
 void CBaseScenario::SummarizeTraining() {
-  for (const TRN_RESULTS& block : LevelBlocks) MergeResults(Training, block);
-  if (!LevelBlocks.empty()) {
-    const float blocks = static_cast<float>(LevelBlocks.size());
-    Training.AvgReaction /= blocks;
-    Training.Score /= blocks;
-  }
-  Training.PauseTime = PauseTotal;
-  Training.WorkTime = Now() - TrainingStart;
+  // Runs after SummarizeLevelBlock: no answer is left outside the blocks.
+  Training = TrainingRecord(Training, LevelBlocks, {}, TrainingStart, PauseTotal, Now());
   trainingProps_ = ParameterText && SettingsPanel ? ParameterText(SettingsPanel) : AnsiString();
   Training.Props = trainingProps_.empty() ? nullptr : trainingProps_.c_str();
   Training.Script = trainingScript_.empty() ? nullptr : trainingScript_.c_str();

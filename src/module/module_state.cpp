@@ -51,7 +51,7 @@ void CModule::CreateWindows() {
   auto content = std::make_unique<CThisScenario>();
   content->Load(ExeFolder() + "\\qel_Kalmira.dat");
   exerForm_ = new TKalmiraMainForm(installation_->Previous().application, std::move(content));
-  exerForm_->Callback = callback_;
+  exerForm_->SetCallback(callback_);
 }
 
 int CModule::ReadyResult() const {
@@ -101,7 +101,7 @@ TWinControl* CModule::Panel() const {
 
 int CModule::SetCallback(TRN_RESULTS_CALLBACK callback) {
   callback_ = callback;
-  if (exerForm_) exerForm_->Callback = callback;
+  if (exerForm_) exerForm_->SetCallback(callback);
   return 0;
 }
 
