@@ -43,7 +43,7 @@ fs::path SelfPath() { return fs::read_symlink("/proc/self/exe"); }
 struct Host {
   TApplication app{std::make_unique<HeadlessBackend>()};
   TScreen screen{nullptr, &app};
-  Host() { InstallApplication(&app, &screen); }
+  ScopedApplication installed{&app, &screen};
 };
 
 void BM_LoadAndInitialize(benchmark::State& state) {

@@ -22,11 +22,10 @@ CModule& Module() {
 }
 
 void CModule::InstallHostObjects(TApplication* application, TScreen* screen) {
-  InstalledObjects before = InstallApplication(application, screen);
   // Only the first installation sees this copy's own objects; later ones would save
   // the host's.
-  if (!installed_) own_ = before;
-  installed_ = true;
+  if (installation_) installation_->Replace(application, screen);
+  else installation_.emplace(application, screen);
   ownApplication_ = application == nullptr;
 }
 
@@ -51,7 +50,7 @@ void CModule::CreateWindows() {
   // The data file beside the host program's executable; the window opens nothing itself.
   auto content = std::make_unique<CThisScenario>();
   content->Load(ExeFolder() + "\\qel_Kalmira.dat");
-  exerForm_ = new TKalmiraMainForm(own_.application, std::move(content));
+  exerForm_ = new TKalmiraMainForm(installation_->Previous().application, std::move(content));
   exerForm_->SetCallback(callback_);
 }
 
@@ -203,16 +202,17 @@ void CModule::Finalize() {
 }
 
 void CModule::Unload() {
-  if (!installed_) return;
+  if (!installation_) return;
   try {
     // Our own real window closes with the library; the host's backend is not ours.
-    if (ownBackend_ && own_.application) own_.application->SetBackend(nullptr);
+    TApplication* own = installation_->Previous().application;
+    if (ownBackend_ && own) own->SetBackend(nullptr);
     ownBackend_ = false;
-    InstallApplication(own_.application, own_.screen);
+    installation_->Restore();
   } catch (...) {
     LogCaught("unloading");
   }
-  installed_ = false;
+  installation_.reset();
 }
 
 }  // namespace kalmira
