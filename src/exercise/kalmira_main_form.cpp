@@ -48,8 +48,8 @@ TKalmiraMainForm::TKalmiraMainForm(TComponent* owner) : TKalmiraMainForm(owner, 
 TKalmiraMainForm::TKalmiraMainForm(TComponent* owner, std::unique_ptr<CThisScenario> content)
     : TForm(owner),
       Scenario(content ? std::move(content) : std::make_unique<CThisScenario>()),
-      Session(std::make_unique<TrainingSession>(*Scenario)),
-      Tempo(Session->TempoValue()) {
+      session_(std::make_unique<TrainingSession>(*Scenario)),
+      Tempo(session_->TempoValue()) {
   SetName("KalmiraMainForm");
   SetBorderStyle(bsNone);
   SetColor(kWindowColor);
@@ -168,7 +168,7 @@ void TKalmiraMainForm::FormShow(TObject*) {
   ControlBar->SetName("ControlBar");
   ControlBar->SetParent(this);
   // The page is read here: the layout below follows its settings.
-  const ScreenCommands opening = Session->Begin(Now());
+  const ScreenCommands opening = session_->Begin(Now());
 
   PCenter->Show();
   if (WindowState() == wsMaximized)
@@ -266,11 +266,28 @@ void TKalmiraMainForm::FormResize(TObject*) {
   LabelRzeczownik->SetVisible(Settings().Rzeczownik);
 }
 
+// ---- closing ---------------------------------------------------------------------------
+
+void TKalmiraMainForm::FormClose(TObject*, TCloseAction&) {
+  TimerSec->SetEnabled(false);
+  // A closing during the time-up animation stops it too.
+  TimerOpoznienie->SetEnabled(false);
+  if (!ControlBar) return;  // no training was shown
+  // A display that went away broke the training off, as the therapist's Escape would.
+  session_->End(Application && Application->GetBackend().DisplayLost());
+  FreeControlBar();
+  PictureCache->Clear();  // nothing kept while the window is hidden
+  if (cursorHidden_) {
+    if (Screen) Screen->SetCursor(savedCursor_);
+    cursorHidden_ = false;
+  }
+}
+
 // ---- inputs and time, to the training -------------------------------------------------
 
 void TKalmiraMainForm::TimerSecTimer(TObject*) {
   if (!ControlBar) return;  // not shown
-  Execute(Session->Tick(Now()));
+  Execute(session_->Tick(Now()));
 }
 
 void TKalmiraMainForm::TimerOpoznienieTimer(TObject*) {
@@ -278,7 +295,7 @@ void TKalmiraMainForm::TimerOpoznienieTimer(TObject*) {
     TimerOpoznienie->SetEnabled(false);
     return;
   }
-  Execute(Session->AnimationTick());
+  Execute(session_->AnimationTick());
 }
 
 bool TKalmiraMainForm::KeyInput(Word key, TrainingInput& input) {
@@ -300,7 +317,7 @@ bool TKalmiraMainForm::KeyInput(Word key, TrainingInput& input) {
 
 void TKalmiraMainForm::Feed(TrainingInput input) {
   if (!ControlBar) return;
-  Execute(Session->Input(input, Now()));
+  Execute(session_->Input(input, Now()));
 }
 
 void TKalmiraMainForm::FormKeyDown(TObject*, Word& key, TShiftState) {
@@ -382,7 +399,7 @@ void TKalmiraMainForm::Carry(const ScreenCommand& c) {
     case ScreenCommand::kPlay: Scenario->DataFile.Play(c.text, c.on ? SND_SYNC : SND_ASYNC); break;
     case ScreenCommand::kPlayItemSound: PlayItemSound(c.text); break;
     // The sounds before it have ended only now.
-    case ScreenCommand::kReactionStarts: Session->ReactionStartsNow(Now()); break;
+    case ScreenCommand::kReactionStarts: session_->ReactionStartsNow(Now()); break;
     case ScreenCommand::kAnimationStart:
       TimerOpoznienie->SetInterval(kTimeUpIntervalMs);
       TimerOpoznienie->SetEnabled(true);
@@ -403,7 +420,7 @@ void TKalmiraMainForm::Carry(const ScreenCommand& c) {
       break;
     case ScreenCommand::kAskTempo:
       // A nested loop: the cycle ticks on while the dialog is open.
-      Session->TempoChosen(ChooseTempo(ControlBar, c.number));
+      session_->TempoChosen(ChooseTempo(ControlBar, c.number));
       break;
     case ScreenCommand::kClose: Close(); break;
   }

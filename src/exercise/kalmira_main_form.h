@@ -1,9 +1,9 @@
 #pragma once
-// TKalmiraMainForm: the exercise window. Each showing is one training: the spoken and
-// written instruction, then item after item through a one-second task cycle (item shown,
-// sounds, answer buttons, mark, feedback, correct answer, blank pause), until the level
-// would leave its range, the training time is over or Escape ends it. Closing hands the
-// results to the host's callback and writes the daily log.
+// TKalmiraMainForm: the exercise window. Each showing is one training, run by a
+// TrainingSession: the window hands it the keys, the bar's clicks and the ticks of its two
+// timers with the time, and carries out the screen commands it answers (texts, banners,
+// buttons, the clock, sounds). What an item looks like and the bar's layout are the
+// window's own. Closing ends the session, which reports the results.
 #include <memory>
 
 #include "content/scenario.h"
@@ -47,25 +47,22 @@ class TKalmiraMainForm : public TForm {
   void PMinalCzasClick(TObject* sender);
   void GlosnikClick(TObject* sender);
 
-  // ---- item presentation ----
-  void ClearItem();
-  void ShowItem();
-  void LayoutItem();
-  // An item's sound from the data file, blocking; under its other spelling when missing.
-  void PlayItemSound(const AnsiString& name);
-
   // The host's results callback (null: none).
-  void SetCallback(TRN_RESULTS_CALLBACK callback) { Session->SetCallback(callback); }
+  void SetCallback(TRN_RESULTS_CALLBACK callback) { session_->SetCallback(callback); }
 
   // ---- state, for the module interface and for tests ----
-  TaskState State() const { return Session->State(); }
+  TaskState State() const { return session_->State(); }
   CThisCwiczenie& Task() const { return Scenario->Task; }
   CThisProperties& Settings() const { return Scenario->Settings; }
 
-  // The content and the training: the window feeds the session its inputs and the time
-  // and carries out what it answers.
+  // The content: data file, word lists, settings, current task and results.
   std::unique_ptr<CThisScenario> Scenario;
-  std::unique_ptr<TrainingSession> Session;
+ private:
+  // The training: the window feeds it the inputs and the time and carries out what it
+  // answers. Declared here, between the scenario it works on and the tempo that views it.
+  std::unique_ptr<TrainingSession> session_;
+
+ public:
   // The session's tempo, read-only.
   const int& Tempo;
 
@@ -97,6 +94,13 @@ class TKalmiraMainForm : public TForm {
   static constexpr int kDelayIntervalMs = 200;
 
  private:
+  // ---- item presentation ----
+  void ClearItem();
+  void ShowItem();
+  void LayoutItem();
+  // An item's sound from the data file, blocking; under its other spelling when missing.
+  void PlayItemSound(const AnsiString& name);
+
   void CreateResourceControls();
   void CreateScreenParts();
   void FreeControlBar();
