@@ -15,6 +15,8 @@
 #include "c_xserver.h"
 
 static int toParent = -1;
+static pid_t wm = -1;
+static char wmLog[] = "/tmp/kalmira-openbox-XXXXXX";
 static void Tell(const char* s) {
   if (write(toParent, s, strlen(s)) != (ssize_t)strlen(s)) _exit(90);
 }
@@ -57,13 +59,24 @@ static void CloseTheWindow(pid_t host) {
     if (system(cmd) == 0) return;
     SleepMs(100);
   }
-  fprintf(stderr, "no window of the host to close\n");
+  fprintf(stderr, "no window of the host to close; what the server holds:\n");
+  fflush(stderr);
+  snprintf(cmd, sizeof cmd,
+           "xprop -root _NET_SUPPORTING_WM_CHECK _NET_CLIENT_LIST _NET_ACTIVE_WINDOW >&2; "
+           "for w in $(xdotool search --pid %d); do xwininfo -id $w | grep -E 'xwininfo|Map State|geometry' >&2; done; "
+           "xwininfo -root -tree | head -n 30 >&2",
+           (int)host);
+  if (system(cmd) != 0) fprintf(stderr, "(the listing failed)\n");
+  fprintf(stderr, "the window manager %s; it said:\n", waitpid(wm, NULL, WNOHANG) == 0 ? "runs" : "has ended");
+  snprintf(cmd, sizeof cmd, "cat %s >&2", wmLog);
+  if (system(cmd) != 0) fprintf(stderr, "(nothing)\n");
 }
 
 int main(int argc, char** argv) {
   char display[32], said[16];
   int up[2], status = 0, i;
-  pid_t xvfb, wm, pid;
+  pid_t xvfb, pid;
+  int log;
   if (argc != 2) {
     fprintf(stderr, "usage: %s LIBRARY\n", argv[0]);
     return 2;
@@ -75,9 +88,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   setenv("DISPLAY", display, 1);
+  log = mkstemp(wmLog);
+  if (log < 0) return 1;
   wm = fork();
   if (wm == 0) {
-    if (!freopen("/dev/null", "w", stderr) || !freopen("/dev/null", "w", stdout)) _exit(126);
+    if (dup2(log, 1) < 0 || dup2(log, 2) < 0) _exit(126);
     execlp("openbox", "openbox", "--sm-disable", (char*)NULL);
     _exit(127);
   }
@@ -111,6 +126,8 @@ int main(int argc, char** argv) {
   waitpid(wm, NULL, 0);
   kill(xvfb, SIGTERM);
   waitpid(xvfb, NULL, 0);
+  close(log);
+  unlink(wmLog);
   if (failures) fprintf(stderr, "%d check(s) failed\n", failures);
   return failures ? 1 : 0;
 }
