@@ -67,6 +67,10 @@ static void CloseTheWindow(pid_t host) {
            "xwininfo -root -tree | head -n 30 >&2",
            (int)host);
   if (system(cmd) != 0) fprintf(stderr, "(the listing failed)\n");
+  snprintf(cmd, sizeof cmd,
+           "command -v gdb >/dev/null && gdb -q -batch -p %d -ex 'thread apply all bt 12' 2>/dev/null | grep '^#' >&2",
+           (int)host);
+  if (system(cmd) != 0) fprintf(stderr, "(no stack of the host)\n");
   fprintf(stderr, "the window manager %s; it said:\n", waitpid(wm, NULL, WNOHANG) == 0 ? "runs" : "has ended");
   snprintf(cmd, sizeof cmd, "cat %s >&2", wmLog);
   if (system(cmd) != 0) fprintf(stderr, "(nothing)\n");
@@ -112,6 +116,7 @@ int main(int argc, char** argv) {
   SleepMs(2500); /* the opening instruction is on */
   CloseTheWindow(pid);
   Heard(up[0], 5000, said, 4);
+  if (strcmp(said, "ce0") != 0) fprintf(stderr, "after the first close the host said \"%s\"\n", said);
   CHECK(strcmp(said, "ce0") == 0); /* the first training's record; the second one starts */
   /* The second training runs on until its window is closed too. */
   Heard(up[0], 3000, said, sizeof said);
