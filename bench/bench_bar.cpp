@@ -26,7 +26,8 @@ struct Bar1080 {
     form->SetBorderStyle(bsNone);
     form->SetColor(10801789);
     form->SetBounds(0, 0, 1920, 1080);
-    bar = new ControlPanel(form, ExeFolder() + "\\qel_Kalmira.dat");
+    bar = new ControlPanel(form);
+    bar->OpenDataFile(ExeFolder() + "\\qel_Kalmira.dat");
     bar->SetParent(form);
     bar->SetBounds(0, 1080 - 135, 1920, 135);
     bartest::DressAsTheExerciseWindow(*bar, ControlPanel::Layout::RightWrongCentred, ControlPanel::InfoShown::Everything);

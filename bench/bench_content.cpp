@@ -53,6 +53,8 @@ class Fixture {
     std::string error;
     if (!w.WriteFile(ExeFolder() + "\\qel_Kalmira.dat", error)) throw std::runtime_error(error);
     scenario = std::make_unique<CThisScenario>();
+    scenario->Open(ExeFolder() + "\\qel_Kalmira.dat");
+    scenario->OpenLog();
 
     auto& header = scenario->DataFile.header;
     auto add = [&](const std::string& name) { header.push_back(FILEENTRY{AnsiString(name).LowerCase(), 1, 0, 255}); };
@@ -69,6 +71,8 @@ class Fixture {
   void Renew() {
     scenario.reset();
     scenario = std::make_unique<CThisScenario>();
+    scenario->Open(ExeFolder() + "\\qel_Kalmira.dat");
+    scenario->OpenLog();
     scenario->DataFile.header = directory_;
   }
   ~Fixture() {

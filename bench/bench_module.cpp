@@ -43,7 +43,7 @@ fs::path SelfPath() { return fs::read_symlink("/proc/self/exe"); }
 struct Host {
   TApplication app{std::make_unique<HeadlessBackend>()};
   TScreen screen{nullptr, &app};
-  Host() { InstallApplication(&app, &screen); }
+  ScopedApplication installed{&app, &screen};
 };
 
 void BM_LoadAndInitialize(benchmark::State& state) {
@@ -89,7 +89,8 @@ std::string GrowList(const std::string& demo, int items) {
 
 // The demo data file with both word lists grown to `items` items.
 void WriteBigDataFile(const fs::path& demoFile, const fs::path& out, int items) {
-  RESDATFILE demo(ModulePath(demoFile.string()));
+  RESDATFILE demo;
+  demo.Open(ModulePath(demoFile.string()));
   if (demo.status != 0) throw std::runtime_error("cannot open " + demoFile.string() + ": " + demo.problem);
   ResDatWriter w;
   for (int i = 0; i < demo.EntryCount(); ++i) {

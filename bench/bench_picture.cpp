@@ -130,7 +130,8 @@ struct PictureScreen {
 AnsiString PictureName(const benchmark::State& state) { return "fot\\duzy" + std::to_string(state.range(0)) + ".jpg"; }
 
 void ShowScaled(benchmark::State& state) {
-  RESDATFILE data(Data().path);
+  RESDATFILE data;
+  data.Open(Data().path);
   PictureScreen screen;
   const AnsiString name = PictureName(state);
   for (auto _ : state) {
@@ -190,7 +191,8 @@ BENCHMARK(CodecScaled)->Arg(0)->Arg(8)->Unit(benchmark::kMillisecond);
 // Both in turn in every iteration, so that a busy machine slows both alike: the ratio of
 // their summed times is what the goals are about.
 void ShownOverCodec(benchmark::State& state) {
-  RESDATFILE data(Data().path);
+  RESDATFILE data;
+  data.Open(Data().path);
   PictureScreen screen;
   CodecDecoder codec;
   const AnsiString name = PictureName(state);
@@ -213,7 +215,8 @@ void ShownOverCodec(benchmark::State& state) {
 BENCHMARK(ShownOverCodec)->Arg(0)->Arg(8)->Unit(benchmark::kMillisecond);
 
 void ShowFullSize(benchmark::State& state) {
-  RESDATFILE data(Data().path);
+  RESDATFILE data;
+  data.Open(Data().path);
   PictureScreen screen;
   const int index = data.FindEntry(PictureName(state));
   for (auto _ : state) {
@@ -254,7 +257,8 @@ void DecodedOverCodec(benchmark::State& state) {
 BENCHMARK(DecodedOverCodec)->Arg(0)->Arg(8)->Unit(benchmark::kMillisecond);
 
 void DemoOverCodec(benchmark::State& state) {
-  RESDATFILE demo(ExeFolder() + "\\qel_Kalmira.dat");
+  RESDATFILE demo;
+  demo.Open(ExeFolder() + "\\qel_Kalmira.dat");
   std::vector<int> entries;
   std::vector<std::vector<unsigned char>> pictures;
   for (int i = 0; i < demo.EntryCount(); ++i) {
@@ -327,7 +331,8 @@ BENCHMARK(Shrink)->Unit(benchmark::kMicrosecond);
 
 void ClockStep(benchmark::State& state) {
   const int from = static_cast<int>(state.range(0));
-  RESDATFILE data(Data().path);
+  RESDATFILE data;
+  data.Open(Data().path);
   TestDriver driver;
   auto* form = new TForm(&driver.App());
   auto* clock = new CClock(form, data);

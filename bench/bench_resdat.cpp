@@ -61,7 +61,8 @@ struct Fixture {
       std::abort();
     }
     // Both sides must really find every name, or the figures mean nothing.
-    kalmira::RESDATFILE f(kalmira::ModulePath(dat));
+    kalmira::RESDATFILE f;
+    f.Open(kalmira::ModulePath(dat));
     zip_t* zr = zip_open(zip.c_str(), ZIP_RDONLY, &zerr);
     if (f.status != 0 || !zr) std::abort();
     for (const std::string& k : keys) {
@@ -83,7 +84,8 @@ Fixture& Data() {
 void BM_OpenResDat(benchmark::State& state) {
   kalmira::AnsiString path = kalmira::ModulePath(Data().dat);
   for (auto _ : state) {
-    kalmira::RESDATFILE f(path);
+    kalmira::RESDATFILE f;
+    f.Open(path);
     benchmark::DoNotOptimize(f.status);
   }
 }
@@ -101,7 +103,8 @@ void BM_OpenZip(benchmark::State& state) {
 BENCHMARK(BM_OpenZip)->Unit(benchmark::kMicrosecond);
 
 void BM_LookupResDat(benchmark::State& state) {
-  kalmira::RESDATFILE f(kalmira::ModulePath(Data().dat));
+  kalmira::RESDATFILE f;
+  f.Open(kalmira::ModulePath(Data().dat));
   const auto& keys = Data().keys;
   for (auto _ : state) {
     for (const std::string& k : keys) benchmark::DoNotOptimize(f.FindEntry(k));

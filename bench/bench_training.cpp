@@ -87,7 +87,8 @@ void WriteData(const std::string& folder, Variant v) {
     fs::copy_file(DemoFile(), to, fs::copy_options::overwrite_existing);
     return;
   }
-  RESDATFILE demo(AnsiString::FromUtf8(DemoFile().string()));
+  RESDATFILE demo;
+  demo.Open(AnsiString::FromUtf8(DemoFile().string()));
   if (demo.status != 0) throw std::runtime_error("no demo data file: " + demo.problem);
   ResDatWriter w;
   std::vector<unsigned char> bytes;
@@ -218,7 +219,8 @@ void TrainingOverFloor(benchmark::State& state) {
   WriteData(demo.path(), Variant::demo);
   WriteData(bare.path(), Variant::no_pictures);
   const std::set<ShownPicture> shown = RunTraining(demo.path(), Variant::demo, 1024, 768, true).pictures;
-  RESDATFILE dat(AnsiString::FromUtf8(DemoFile().string()));
+  RESDATFILE dat;
+  dat.Open(AnsiString::FromUtf8(DemoFile().string()));
   struct Decode {
     std::vector<unsigned char> bytes;
     JpegDecodeOptions area;

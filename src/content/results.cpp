@@ -113,6 +113,23 @@ void MergeResults(TRN_RESULTS& t, const TRN_RESULTS& b) {
   if (t.MinReaction > t.MaxReaction) t.MinReaction = 1.0f;
 }
 
+TRN_RESULTS TrainingRecord(const TRN_RESULTS& record, const std::vector<TRN_RESULTS>& blocks,
+                           const std::vector<CWyniki>& openBlock, TDateTime start, TDateTime pauseTotal,
+                           TDateTime now) {
+  TRN_RESULTS t = record;
+  for (const TRN_RESULTS& block : blocks) MergeResults(t, block);
+  if (!openBlock.empty()) MergeResults(t, SummarizeBlock(openBlock));
+  const std::size_t merged = blocks.size() + (openBlock.empty() ? 0 : 1);
+  if (merged > 0) {
+    // Unweighted means over the blocks.
+    t.AvgReaction /= static_cast<float>(merged);
+    t.Score /= static_cast<float>(merged);
+  }
+  t.PauseTime = pauseTotal;
+  t.WorkTime = now - start;
+  return t;
+}
+
 AnsiString ClosingLogLine(const TRN_RESULTS& r, double percent, bool userBreak) {
   AnsiString line = "Zamknięcie: "_cp;
   line += "Ekranow=" + IntToStr(r.Total) + ";";

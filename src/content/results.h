@@ -43,6 +43,13 @@ void ResetResults(TRN_RESULTS& record);
 TRN_RESULTS SummarizeBlock(const std::vector<CWyniki>& results);
 // Folds a block record into the training record.
 void MergeResults(TRN_RESULTS& training, const TRN_RESULTS& block);
+// The training record as the training would report it at `now`: `record` with the
+// finished level blocks folded in, then the answers of the open block as one block more,
+// the means over the blocks, the pause total and the time since `start`. The end of a
+// training and the pause summary both build their record here.
+TRN_RESULTS TrainingRecord(const TRN_RESULTS& record, const std::vector<TRN_RESULTS>& blocks,
+                           const std::vector<CWyniki>& openBlock, TDateTime start, TDateTime pauseTotal,
+                           TDateTime now);
 
 // "Zamknięcie: Ekranow=...;" and "Ustawienia: LevelStart=...;" for the daily log.
 AnsiString ClosingLogLine(const TRN_RESULTS& record, double percent, bool userBreak);

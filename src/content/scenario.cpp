@@ -10,7 +10,6 @@
 #include "content/spelled_word.h"
 #include "media/event_log.h"
 #include "media/string_manipulator.h"
-#include "platform/exe_folder.h"
 #include "text/cp1250.h"
 
 namespace kalmira {
@@ -152,14 +151,8 @@ void CBaseScenario::SummarizeLevelBlock() {
 }
 
 void CBaseScenario::SummarizeTraining() {
-  for (const TRN_RESULTS& block : LevelBlocks) MergeResults(Training, block);
-  if (!LevelBlocks.empty()) {
-    const float blocks = static_cast<float>(LevelBlocks.size());
-    Training.AvgReaction /= blocks;
-    Training.Score /= blocks;
-  }
-  Training.PauseTime = PauseTotal;
-  Training.WorkTime = Now() - TrainingStart;
+  // Runs after SummarizeLevelBlock: no answer is left outside the blocks.
+  Training = TrainingRecord(Training, LevelBlocks, {}, TrainingStart, PauseTotal, Now());
   trainingProps_ = ParameterText && SettingsPanel ? ParameterText(SettingsPanel) : AnsiString();
   Training.Props = trainingProps_.empty() ? nullptr : trainingProps_.c_str();
   Training.Script = trainingScript_.empty() ? nullptr : trainingScript_.c_str();
@@ -201,37 +194,55 @@ AnsiString LevelChangeMessage(char mark) {
 
 // ---- CThisScenario ------------------------------------------------------------------
 
-CThisScenario::CThisScenario() : CThisScenario(ExeFolder() + "\\qel_Kalmira.dat") {}
-
-CThisScenario::CThisScenario(const AnsiString& dataFilePath) : DataFile(dataFilePath) {
+CThisScenario::CThisScenario() {
   for (auto& table : Levels) table.clear();
   Task.Reset();
   Settings.MaterialCw = 0;
   CurrentIndex = 0;
-  CreateLogFolders(kLogName);
-  RemoveOldLogs(kLogName);
   // The window seeds again when it is made; seeding here keeps a scenario on its own
   // from drawing the same order in every run.
   Random.SeedFromClock();
 }
 
+bool CThisScenario::Open(const AnsiString& dataFilePath) { return DataFile.Open(dataFilePath); }
+
+void CThisScenario::OpenLog() {
+  CreateLogFolders(kLogName);
+  RemoveOldLogs(kLogName);
+  logOpen_ = true;
+}
+
+bool CThisScenario::Load(const AnsiString& dataFilePath) {
+  // A data file that does not open still gets the log line of the missing first list.
+  Open(dataFilePath);
+  OpenLog();
+  if (!LoadContent()) return false;
+  CheckResources();
+  return true;
+}
+
+void CThisScenario::Log(const AnsiString& message) const {
+  if (logOpen_) WriteLog(kLogName, message);
+}
+
 void CThisScenario::PropertiesFromForm() {
   if (SettingsPage) SettingsPage->ReadProperties(Settings);
-  WriteLog(kLogName, "Właściwości: "_cp + Settings.SettingsText());
+  Log("Właściwości: "_cp + Settings.SettingsText());
 }
 
 bool CThisScenario::LoadContent() {
   bool ok = LoadList("qel_Kalmira.txt", 0);
   if (ok) ok = LoadList("qel_KalmiraRzecz.txt", 1);
+  loaded_ = ok;
   return ok;
 }
 
 bool CThisScenario::LoadList(const AnsiString& name, int material) {
   if (material < 0 || material > 1 || DataFile.FindEntry(name) < 0) {
-    WriteLog(kLogName, "Wystąpił błąd przy ładowaniu zasobów."_cp);
+    Log("Wystąpił błąd przy ładowaniu zasobów."_cp);
     return false;
   }
-  WriteLog(kLogName, "Rozpoczęcie ładowania zasobów."_cp);
+  Log("Rozpoczęcie ładowania zasobów."_cp);
 
   const AnsiString listLabel = ListLabel(material);
   memistream ms(DataFile, name);
@@ -253,7 +264,7 @@ bool CThisScenario::LoadList(const AnsiString& name, int material) {
     ++lineNumber;
     if (line.size() > kMaxLineLength) {
       // A cut line would shift its fields (they are counted from the end).
-      WriteLog(kLogName, listLabel + ": pominięto wiersz "_cp + IntToStr(lineNumber) + " dłuższy niż 998 znaków."_cp);
+      Log(listLabel + ": pominięto wiersz "_cp + IntToStr(lineNumber) + " dłuższy niż 998 znaków."_cp);
       note({.kind = ListNote::kLineTooLong, .line = lineNumber});
       continue;
     }
@@ -287,7 +298,7 @@ bool CThisScenario::LoadList(const AnsiString& name, int material) {
       table.emplace_back();
       listNumbers.push_back(0);
       markerLines.push_back(0);
-      WriteLog(kLogName, listLabel + ": zadania przed pierwszym wierszem POZIOM tworzą poziom 1."_cp);
+      Log(listLabel + ": zadania przed pierwszym wierszem POZIOM tworzą poziom 1."_cp);
       note({.kind = ListNote::kItemsBeforeFirstLevel, .line = lineNumber});
     }
     // Built in place: an item is nine texts, too many to move around.
@@ -320,14 +331,14 @@ bool CThisScenario::LoadList(const AnsiString& name, int material) {
     if (table[i].Count() > 0) {
       kept.push_back(std::move(table[i]));
     } else {
-      WriteLog(kLogName, listLabel + ": pominięto pusty poziom (wiersz POZIOM nr "_cp + IntToStr(listNumbers[i]) + ").");
+      Log(listLabel + ": pominięto pusty poziom (wiersz POZIOM nr "_cp + IntToStr(listNumbers[i]) + ").");
       note({.kind = ListNote::kEmptyLevel, .line = markerLines[i]});
     }
   }
-  if (kept.empty()) WriteLog(kLogName, listLabel + ": brak zadań."_cp);
+  if (kept.empty()) Log(listLabel + ": brak zadań."_cp);
   Levels[static_cast<std::size_t>(material)] = std::move(kept);
 
-  WriteLog(kLogName, "Ładowanie zasobów zakończone pomyślnie."_cp);
+  Log("Ładowanie zasobów zakończone pomyślnie."_cp);
   return true;
 }
 
@@ -369,7 +380,7 @@ void CThisScenario::CheckResources() {
       report += "\n"_cp + ListLabel(m) + ": brakuje razem "_cp + IntToStr(missing) + " zasobów, wypisano pierwsze "_cp +
                 IntToStr(kListedMissing) + ".";
   }
-  WriteLog(kLogName, "Lista brakujących zasobów:"_cp + report);
+  Log("Lista brakujących zasobów:"_cp + report);
 }
 
 void CThisScenario::ResetTraining() {
@@ -395,7 +406,7 @@ bool CThisScenario::NextItem() {
   // The page allows more levels than a list may hold.
   if (Settings.Poziom < 0 || Settings.Poziom >= levels) {
     const int clamped = Settings.Poziom < 0 ? 0 : levels - 1;
-    WriteLog(kLogName, "Poziom "_cp + IntToStr(Settings.Poziom + 1) + " spoza listy, ćwiczenie na poziomie "_cp +
+    Log("Poziom "_cp + IntToStr(Settings.Poziom + 1) + " spoza listy, ćwiczenie na poziomie "_cp +
                            IntToStr(clamped + 1) + ".");
     Settings.Poziom = clamped;
     UsedItems.clear();

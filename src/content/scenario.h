@@ -81,10 +81,22 @@ class CThisScenario : public CBaseScenario {
   static constexpr const char* kLogName = "qel_Kalmira";
   static constexpr std::size_t kMaxLineLength = 998;
 
-  // Opens the executable folder's "qel_Kalmira.dat".
+  // Nothing opened and nothing logged until Open and OpenLog.
   CThisScenario();
-  // Opens the given data file (module path).
-  explicit CThisScenario(const AnsiString& dataFilePath);
+
+  // Opens the data file (module path) the lists and resources come from; false when it
+  // cannot be opened (DataFile.status and DataFile.problem say why).
+  bool Open(const AnsiString& dataFilePath);
+  // Prepares the daily log's folder, drops logs older than three months, and from then
+  // on writes the scenario's lines to the daily log. A scenario never given this (the
+  // data-file tool) logs nothing.
+  void OpenLog();
+  bool LogOpen() const { return logOpen_; }
+  // The exercise's start: Open, OpenLog, both word lists and the resource check. False
+  // when the data file or a list could not be read; Loaded() tells the last LoadContent's
+  // answer later.
+  bool Load(const AnsiString& dataFilePath);
+  bool Loaded() const { return loaded_; }
 
   RESDATFILE DataFile;
   CThisCwiczenie Task;
@@ -119,6 +131,10 @@ class CThisScenario : public CBaseScenario {
  private:
   // The level reached and the tempo into the page, so the next training starts there.
   void WriteBackToPage();
+  void Log(const AnsiString& message) const;
+
+  bool logOpen_ = false;
+  bool loaded_ = false;
 };
 
 }  // namespace kalmira

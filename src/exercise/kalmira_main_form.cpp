@@ -35,11 +35,21 @@ TLabel* QuestionLabel(TKalmiraMainForm* owner, TWinControl* parent, const char* 
   return label;
 }
 
-AnsiString DataFilePath() { return ExeFolder() + "\\qel_Kalmira.dat"; }
+std::unique_ptr<CThisScenario> LoadedBesideExecutable() {
+  auto content = std::make_unique<CThisScenario>();
+  content->Load(ExeFolder() + "\\qel_Kalmira.dat");
+  return content;
+}
 
 }  // namespace
 
-TKalmiraMainForm::TKalmiraMainForm(TComponent* owner) : TForm(owner) {
+TKalmiraMainForm::TKalmiraMainForm(TComponent* owner) : TKalmiraMainForm(owner, LoadedBesideExecutable()) {}
+
+TKalmiraMainForm::TKalmiraMainForm(TComponent* owner, std::unique_ptr<CThisScenario> content)
+    : TForm(owner),
+      Scenario(content ? std::move(content) : std::make_unique<CThisScenario>()),
+      session_(std::make_unique<TrainingSession>(*Scenario)),
+      Tempo(session_->TempoValue()) {
   SetName("KalmiraMainForm");
   SetBorderStyle(bsNone);
   SetColor(kWindowColor);
@@ -56,18 +66,14 @@ TKalmiraMainForm::TKalmiraMainForm(TComponent* owner) : TForm(owner) {
   OnShow = [this](TObject* s) { FormShow(s); };
   CreateResourceControls();
 
-  ShowTime = 0;
-  Scenario = std::make_unique<CThisScenario>();
   ContentFailed = false;
-  if (Scenario->LoadContent()) {
+  if (Scenario->Loaded()) {
     CreateScreenParts();
-    Scenario->CheckResources();
     TimerSec->SetEnabled(false);
     Scenario->Random.SeedFromClock();
     SummaryPanel = new InfoPanel(this);
     SummaryPanel->SetParent(this);
     SummaryPanel->Hide();
-    Callback = nullptr;
   } else {
     ContentFailed = true;
   }
@@ -140,25 +146,7 @@ void TKalmiraMainForm::CreateScreenParts() {
     p->SetColor(kWindowColor);
     p->Free();
   }
-  Tempo = 1;
 }
-
-int TKalmiraMainForm::Ticks(int n) const { return TempoTicks(n, Tempo); }
-
-void TKalmiraMainForm::StartReactionTime() {
-  Task().RestartTiming();
-  Task().StartTime = Now();
-}
-
-void TKalmiraMainForm::ExcludeOneSecond() { Task().AddExcludedTime(kOneSecond); }
-
-bool TKalmiraMainForm::TrainingTimeIsOver() const {
-  return TrainingTimeOver(Now(), Scenario->TrainingStart, Scenario->PauseTotal, Settings().CzasTreningu);
-}
-
-TDateTime TKalmiraMainForm::TrainingTimeShown() const { return kalmira::TrainingTimeShown(Settings().CzasTreningu); }
-
-void TKalmiraMainForm::CloseTraining() { Close(); }
 
 void TKalmiraMainForm::FreeControlBar() {
   if (ControlBar && !barAlive_.expired()) delete ControlBar;
@@ -174,14 +162,13 @@ void TKalmiraMainForm::FormShow(TObject*) {
   }
   // A bar left by a showing that never closed goes first.
   FreeControlBar();
-  ControlBar = new ControlPanel(Owner(), DataFilePath());
+  ControlBar = new ControlPanel(Owner());
+  ControlBar->OpenDataFile(Scenario->DataFile.path);
   barAlive_ = ControlBar->AliveToken();
   ControlBar->SetName("ControlBar");
   ControlBar->SetParent(this);
-  ShowTime = Now();
-  Scenario->PropertiesFromForm();
-  Scenario->ResetTraining();
-  UserBreak = false;
+  // The page is read here: the layout below follows its settings.
+  const ScreenCommands opening = session_->Begin(Now());
 
   PCenter->Show();
   if (WindowState() == wsMaximized)
@@ -189,9 +176,7 @@ void TKalmiraMainForm::FormShow(TObject*) {
   else
     SetWindowState(wsMaximized);
 
-  CThisProperties& s = Settings();
-  StartLevel = s.Poziom + 1;
-  InputBlocked = false;
+  const CThisProperties& s = Settings();
 
   ControlBar->SetWidth(ClientWidth());
   ControlBar->SetHeight(ClientHeight() / 8);
@@ -219,11 +204,6 @@ void TKalmiraMainForm::FormShow(TObject*) {
   ControlBar->ShowBanner(ControlPanel::Banner::Blank);
   ControlBar->Show();
 
-  // A page without a tempo (or an unknown one) trains at the slow tempo.
-  Tempo = TempoOr(s.Szybkosc, 1);
-
-  ClearItem();
-  PCenter->Hide();
   const int fontSize = std::min(ClientHeight() / 24, ClientWidth() / 32);
   Line1->Font().SetSize(fontSize);
   Line2->Font().SetSize(fontSize);
@@ -231,13 +211,8 @@ void TKalmiraMainForm::FormShow(TObject*) {
   const int p3 = Height() / 3;  // the lines' parent is the window
   Line1->SetTop(t3 >= p3 ? t3 - 40 : p3);
   Line2->SetTop(t3 >= p3 ? t3 + 40 : p3);
-  Line1->SetCaption("Proszę powiedzieć,"_cp);
-  Line2->SetCaption("jakie to jest."_cp);
-  if (s.InformacjaSluchowa) Scenario->DataFile.Play("Proszę powiedzieć, jakie to jest.wav"_cp, SND_ASYNC);
-
-  Task().Countdown = 4;
-  SetState(tsInstruction);
-  TimerSec->SetEnabled(true);
+  // The instruction.
+  Execute(opening);
 }
 
 bool TKalmiraMainForm::ReactionClockOnPage() const {
@@ -291,214 +266,163 @@ void TKalmiraMainForm::FormResize(TObject*) {
   LabelRzeczownik->SetVisible(Settings().Rzeczownik);
 }
 
-// ---- keys and clicks ------------------------------------------------------------------
+// ---- closing ---------------------------------------------------------------------------
 
-void TKalmiraMainForm::FormKeyDown(TObject*, Word& key, TShiftState) {
-  if (!ControlBar || InputBlocked) return;
-  if (key == VK_ESCAPE) {
-    UserBreak = true;
-    SummaryPanel->Hide();
-    if (State() == tsEnding) {
-      CloseTraining();
-      return;
-    }
-    PlaceLine1();
-    ShowCentreText("KONIEC TRENINGU", 7);
-    SetState(tsEnding);
-    ControlBar->ShowBanner(ControlPanel::Banner::Blank);
-    return;
+void TKalmiraMainForm::FormClose(TObject*, TCloseAction&) {
+  TimerSec->SetEnabled(false);
+  // A closing during the time-up animation stops it too.
+  TimerOpoznienie->SetEnabled(false);
+  if (!ControlBar) return;  // no training was shown
+  // A display that went away broke the training off, as the therapist's Escape would.
+  session_->End(Application && Application->GetBackend().DisplayLost());
+  FreeControlBar();
+  PictureCache->Clear();  // nothing kept while the window is hidden
+  if (cursorHidden_) {
+    if (Screen) Screen->SetCursor(savedCursor_);
+    cursorHidden_ = false;
   }
-  if (key == VK_PAUSE) {
-    TogglePause();
-    return;
-  }
-  if (Settings().Klawiatura) KeyCommand(key);
 }
 
-void TKalmiraMainForm::KeyCommand(Word key) {
-  switch (key) {
-    case VK_RETURN:
-      MarkDoneIndependent();
-      break;
-    case VK_SPACE:
-      PresentItemSounds();
-      break;
-    case 'D':
-    case 'T':
-      MarkRight();
-      break;
-    case 'N':
-    case 'Z':
-      MarkWrongKey();
-      break;
-    case 'M':
-      MarkTimeOutKey();
-      break;
-    case VK_MULTIPLY: {
-      // A dialog closed with nothing chosen keeps the tempo.
-      Tempo = TempoOr(ChooseTempo(ControlBar, Tempo), Tempo);
-      Settings().Szybkosc = Tempo;
-      break;
-    }
-    case VK_ADD:
-      // The task is skipped: nothing is recorded for it.
-      if (State() == tsAnswer || State() == tsPresented) StartNextItem();
-      break;
-    default:
-      break;  // the arrows and every other key do nothing
+// ---- inputs and time, to the training -------------------------------------------------
+
+void TKalmiraMainForm::TimerSecTimer(TObject*) {
+  if (!ControlBar) return;  // not shown
+  Execute(session_->Tick(Now()));
+}
+
+void TKalmiraMainForm::TimerOpoznienieTimer(TObject*) {
+  if (!ControlBar) {
+    TimerOpoznienie->SetEnabled(false);
+    return;
   }
+  Execute(session_->AnimationTick());
+}
+
+bool TKalmiraMainForm::KeyInput(Word key, TrainingInput& input) {
+  switch (key) {
+    case VK_ESCAPE: input = TrainingInput::kEscape; return true;
+    case VK_PAUSE: input = TrainingInput::kPause; return true;
+    case VK_RETURN: input = TrainingInput::kEnter; return true;
+    case VK_SPACE: input = TrainingInput::kSpace; return true;
+    case 'D':
+    case 'T': input = TrainingInput::kRightKey; return true;
+    case 'N':
+    case 'Z': input = TrainingInput::kWrongKey; return true;
+    case 'M': input = TrainingInput::kTimeOutKey; return true;
+    case VK_MULTIPLY: input = TrainingInput::kTempoKey; return true;
+    case VK_ADD: input = TrainingInput::kSkipKey; return true;
+    default: return false;  // the arrows and every other key do nothing
+  }
+}
+
+void TKalmiraMainForm::Feed(TrainingInput input) {
+  if (!ControlBar) return;
+  Execute(session_->Input(input, Now()));
+}
+
+void TKalmiraMainForm::FormKeyDown(TObject*, Word& key, TShiftState) {
+  TrainingInput input;
+  if (KeyInput(key, input)) Feed(input);
 }
 
 void TKalmiraMainForm::FormKeyUp(TObject*, Word&, TShiftState) {}
 
-void TKalmiraMainForm::PTakClick(TObject*) {
-  if (Settings().Mysz) MarkRight();
-}
+void TKalmiraMainForm::PTakClick(TObject*) { Feed(TrainingInput::kRightClick); }
+void TKalmiraMainForm::PNieClick(TObject*) { Feed(TrainingInput::kWrongClick); }
+void TKalmiraMainForm::PMinalCzasClick(TObject*) { Feed(TrainingInput::kTimeOutClick); }
+void TKalmiraMainForm::GlosnikClick(TObject*) { Feed(TrainingInput::kLoudspeakerClick); }
 
-void TKalmiraMainForm::PNieClick(TObject*) {
-  if (Settings().Mysz) MarkWrongClick();
-}
+// ---- what the training answers, on the screen ------------------------------------------
 
-void TKalmiraMainForm::PMinalCzasClick(TObject*) {
-  if (Settings().Mysz) MarkTimeOut();
-}
-
-void TKalmiraMainForm::GlosnikClick(TObject*) {
-  if (Settings().Mysz) PresentItemSounds();
-}
-
-// ---- operations of the cycle ----------------------------------------------------------
-
-void TKalmiraMainForm::StartNextItem() {
-  ClearItem();
-  if (Settings().CzasReakcji == kNoTimeLimit)
-    ControlBar->HideClock();
-  else
-    ControlBar->ShowClock();
-  ControlBar->SetClockFraction(1.0f);
-  if (!Scenario->NextItem()) {
-    PlaceLine1();
-    ShowCentreText("KONIEC TRENINGU", 7);
-    ControlBar->ShowBanner(ControlPanel::Banner::Blank);
-    SetState(tsEnding);
-    return;
-  }
-  Task().StartTime = Now();
-  ShowItem();
-  TimerSec->SetEnabled(true);
-  ControlBar->ShowAll(true);
-  SetAnswerButtons(false);
-  UserBreak = false;
-  Task().Countdown = 0;
-  SetState(tsItemShown);
-}
-
-void TKalmiraMainForm::AdvanceItem() {
-  RecordAnswer();
-  StartNextItem();
-}
-
-void TKalmiraMainForm::ShowCentreText(const AnsiString& text, int n) {
-  PCenter->Hide();
-  ControlBar->ShowBanner(ControlPanel::Banner::Blank);
-  Line1->SetCaption(text);
-  Line2->SetCaption("");
-  SetState(tsBetween);
-  Task().Countdown = Ticks(n);
-}
-
-void TKalmiraMainForm::PlaceLine1() {
-  Line1->SetTop(ClientHeight() / 3);
-  Line1->Font().SetSize(std::min(ClientHeight() / 24, ClientWidth() / 32));
-}
-
-void TKalmiraMainForm::SetAnswerButtons(bool visible) {
-  for (const char* name : {"PDobrze", "PZle", "PMinalCzas", "PDalej"}) ControlBar->ShowButton(visible, name);
-}
-
-void TKalmiraMainForm::EnterTimeUp() {
-  if (Settings().Nadzorowany) {
-    ControlBar->ShowButton(true, "PMinalCzas");
-    Task().Countdown = 2;
-  } else {
-    Task().Countdown = 1;
-  }
-  SetState(tsTimeUp);
-  ClockLevel = 1.0f;
-  Line1->SetCaption("");
-  Line2->SetCaption("");
-  TimerOpoznienie->SetInterval(kTimeUpIntervalMs);
-  TimerOpoznienie->SetEnabled(true);
-}
-
-void TKalmiraMainForm::TimerOpoznienieTimer(TObject*) {
-  if (State() != tsTimeUp || !ControlBar) {
-    TimerOpoznienie->SetEnabled(false);
-    return;
-  }
-  CThisCwiczenie& t = Task();
-  t.TimeUpTicks += 1;
-  if (t.TimeUpTicks <= 50) {
-    ClockLevel -= 0.02f;
-    ControlBar->SetClockFraction(ClockLevel);
-  } else {
-    TimerOpoznienie->SetEnabled(false);
-    ControlBar->SetClockFraction(0.0f);
-    ControlBar->HideClock();
+void TKalmiraMainForm::Execute(const ScreenCommands& commands) {
+  for (const ScreenCommand& c : commands) {
+    if (!ControlBar) return;  // closed meanwhile: nothing left to show on
+    Carry(c);
   }
 }
 
-TRN_RESULTS TKalmiraMainForm::TrainingSoFar() const {
-  // The training record itself is filled only at the end; the pause shows the answers,
-  // times and levels up to now, summarised as the end will summarise them.
-  TRN_RESULTS soFar = Scenario->Training;
-  std::vector<TRN_RESULTS> blocks = Scenario->LevelBlocks;
-  if (!Scenario->Results.empty()) blocks.push_back(SummarizeBlock(Scenario->Results));
-  for (const TRN_RESULTS& block : blocks) MergeResults(soFar, block);
-  if (!blocks.empty()) {
-    soFar.AvgReaction /= static_cast<float>(blocks.size());
-    soFar.Score /= static_cast<float>(blocks.size());
+namespace {
+
+ControlPanel::Banner BarBanner(int kind) {
+  switch (static_cast<BannerKind>(kind)) {
+    case BannerKind::Dobrze: return ControlPanel::Banner::Dobrze;
+    case BannerKind::Zle: return ControlPanel::Banner::Zle;
+    case BannerKind::Prawidlowe: return ControlPanel::Banner::Prawidlowe;
+    case BannerKind::Blank: break;
   }
-  soFar.LevelStop = Settings().Poziom + 1;
-  soFar.WorkTime = Now() - Scenario->TrainingStart;
-  soFar.PauseTime = Scenario->PauseTotal;
-  return soFar;
+  return ControlPanel::Banner::Blank;
 }
 
-void TKalmiraMainForm::TogglePause() {
-  CThisCwiczenie& t = Task();
-  switch (State()) {
-    case tsPaused:
-      SummaryPanel->Hide();
-      t.State = t.SavedState;
-      t.Countdown = t.SavedCountdown;
-      Line1->SetCaption(t.SavedCaption);
-      if (State() != tsBetween) PCenter->Show();
-      ControlBar->ShowAll(false);
+ControlPanel::InfoRow BarRow(int row) {
+  switch (static_cast<InfoRow>(row)) {
+    case InfoRow::TimeWorked: return ControlPanel::InfoRow::TimeWorked;
+    case InfoRow::TimeLeft: return ControlPanel::InfoRow::TimeLeft;
+    case InfoRow::Level: return ControlPanel::InfoRow::Level;
+    case InfoRow::Right: return ControlPanel::InfoRow::Right;
+    case InfoRow::Wrong: return ControlPanel::InfoRow::Wrong;
+    case InfoRow::LevelNumber: break;
+  }
+  return ControlPanel::InfoRow::LevelNumber;
+}
+
+}  // namespace
+
+void TKalmiraMainForm::Carry(const ScreenCommand& c) {
+  switch (c.kind) {
+    case ScreenCommand::kItemPanel: PCenter->SetVisible(c.on); break;
+    case ScreenCommand::kBanner: ControlBar->ShowBanner(BarBanner(c.number)); break;
+    case ScreenCommand::kRepaint: Repaint(); break;
+    case ScreenCommand::kButton: ControlBar->ShowButton(c.on, AnswerButtonName(static_cast<AnswerButton>(c.number))); break;
+    case ScreenCommand::kShowAll: ControlBar->ShowAll(c.on); break;
+    case ScreenCommand::kClock:
+      if (c.on)
+        ControlBar->ShowClock();
+      else
+        ControlBar->HideClock();
       break;
-    case tsAnswer: {
-      TRN_RESULTS& record = Scenario->Training;
-      record.LevelStart = StartLevel;
-      record.LevelStop = Settings().Poziom + 1;
-      // The summary shows the limit less the duration; paused time is no worked time, so the
-      // limit it gets grows by the pauses so far.
-      const TRN_RESULTS soFar = TrainingSoFar();
-      SummaryPanel->ShowSummary(soFar, TrainingTimeShown() + soFar.PauseTime);
-      SummaryPanel->BringToFront();
-      t.PauseCount += 1;
-      t.SavedState = t.State;
-      t.SavedCountdown = t.Countdown;
-      SetState(tsPaused);
-      t.SetSavedCaption(Line1->Caption());
-      PCenter->Hide();
-      PlaceLine1();
-      Line1->SetCaption("PAUZA");
-      Line2->SetCaption("");
-      ControlBar->ShowBanner(ControlPanel::Banner::Blank);
+    case ScreenCommand::kClockFraction: ControlBar->SetClockFraction(c.fraction); break;
+    case ScreenCommand::kLoudspeaker:
+      if (c.on)
+        ControlBar->ShowLoudspeaker();
+      else
+        ControlBar->HideLoudspeaker();
       break;
-    }
-    default:
-      break;  // a pause is taken only while the answer is awaited
+    case ScreenCommand::kInfoText: ControlBar->SetInfoText(BarRow(c.number), c.text); break;
+    case ScreenCommand::kLine1: Line1->SetCaption(c.text); break;
+    case ScreenCommand::kLine2: Line2->SetCaption(c.text); break;
+    case ScreenCommand::kPlaceLine1:
+      Line1->SetTop(ClientHeight() / 3);
+      Line1->Font().SetSize(std::min(ClientHeight() / 24, ClientWidth() / 32));
+      break;
+    case ScreenCommand::kClearItem: ClearItem(); break;
+    case ScreenCommand::kShowItem: ShowItem(); break;
+    case ScreenCommand::kPlay: Scenario->DataFile.Play(c.text, c.on ? SND_SYNC : SND_ASYNC); break;
+    case ScreenCommand::kPlayItemSound: PlayItemSound(c.text); break;
+    // The sounds before it have ended only now.
+    case ScreenCommand::kReactionStarts: session_->ReactionStartsNow(Now()); break;
+    case ScreenCommand::kAnimationStart:
+      TimerOpoznienie->SetInterval(kTimeUpIntervalMs);
+      TimerOpoznienie->SetEnabled(true);
+      break;
+    case ScreenCommand::kAnimationStop: TimerOpoznienie->SetEnabled(false); break;
+    case ScreenCommand::kAnimationReset:
+      TimerOpoznienie->SetEnabled(false);
+      TimerOpoznienie->SetInterval(kDelayIntervalMs);
+      break;
+    case ScreenCommand::kTaskTimer: TimerSec->SetEnabled(true); break;
+    case ScreenCommand::kSummary:
+      if (c.on) {
+        SummaryPanel->ShowSummary(c.record, c.timeLimit);
+        SummaryPanel->BringToFront();
+      } else {
+        SummaryPanel->Hide();
+      }
+      break;
+    case ScreenCommand::kAskTempo:
+      // A nested loop: the cycle ticks on while the dialog is open.
+      session_->TempoChosen(ChooseTempo(ControlBar, c.number));
+      break;
+    case ScreenCommand::kClose: Close(); break;
   }
 }
 

@@ -1,13 +1,14 @@
 #pragma once
-// TKalmiraMainForm: the exercise window. Each showing is one training: the spoken and
-// written instruction, then item after item through a one-second task cycle (item shown,
-// sounds, answer buttons, mark, feedback, correct answer, blank pause), until the level
-// would leave its range, the training time is over or Escape ends it. Closing hands the
-// results to the host's callback and writes the daily log.
+// TKalmiraMainForm: the exercise window. Each showing is one training, run by a
+// TrainingSession: the window hands it the keys, the bar's clicks and the ticks of its two
+// timers with the time, and carries out the screen commands it answers (texts, banners,
+// buttons, the clock, sounds). What an item looks like and the bar's layout are the
+// window's own. Closing ends the session, which reports the results.
 #include <memory>
 
 #include "content/scenario.h"
 #include "exercise/task_state.h"
+#include "exercise/training_session.h"
 #include "forms/ext_ctrls.h"
 #include "forms/form.h"
 #include "forms/std_ctrls.h"
@@ -22,8 +23,12 @@ namespace kalmira {
 
 class TKalmiraMainForm : public TForm {
  public:
-  // Builds the scenario on the executable folder's data file and loads both word lists;
-  // when they do not load the window has no screen parts and closes as soon as shown.
+  // Shows `content`, a scenario the caller has loaded (CThisScenario::Load); opens no
+  // file. Content that did not load (or none) leaves the window without screen parts,
+  // and it closes as soon as shown.
+  TKalmiraMainForm(TComponent* owner, std::unique_ptr<CThisScenario> content);
+  // Loads the executable folder's "qel_Kalmira.dat" first: the whole-training tests
+  // make the window this way.
   explicit TKalmiraMainForm(TComponent* owner);
   ~TKalmiraMainForm() override;
   AnsiString ClassName() const override { return "TKalmiraMainForm"; }
@@ -42,59 +47,29 @@ class TKalmiraMainForm : public TForm {
   void PMinalCzasClick(TObject* sender);
   void GlosnikClick(TObject* sender);
 
-  // ---- operations of the task cycle ----
-  void StartNextItem();
-  // RecordAnswer, then StartNextItem.
-  void AdvanceItem();
-  // A blank centre with one text line for n div Tempo ticks (tsBetween).
-  void ShowCentreText(const AnsiString& text, int n);
-  void PlaceLine1();
-  void SetAnswerButtons(bool visible);
-  void EnterTimeUp();
-  void TogglePause();
-  // The training record as it would be if the training ended now (for the pause summary).
-  TRN_RESULTS TrainingSoFar() const;
-  // The countdown shown on the bar: the training time under an hour, else one hour.
-  TDateTime TrainingTimeShown() const;
-
-  // ---- item presentation ----
-  void ClearItem();
-  void ShowItem();
-  void LayoutItem();
-  void PlayItemSound(const AnsiString& name);
-  void PlayWithSilence(const AnsiString& name);
-  void PresentItemSounds();
-  void PlayQuestionSounds();
-  void PresentCorrectAnswer();
-
-  // ---- marking and feedback ----
-  void EnterFeedback();
-  void ShowFeedback();
-  void RecordAnswer();
-
-  // ---- the end of a training ----
-  void ReportResults(double percent, bool userBreak);
-
   // The host's results callback (null: none).
-  void SetCallback(TRN_RESULTS_CALLBACK callback) { Callback = callback; }
+  void SetCallback(TRN_RESULTS_CALLBACK callback) { session_->SetCallback(callback); }
 
   // ---- state, for the module interface and for tests ----
-  TaskState State() const { return static_cast<TaskState>(Task().State); }
+  TaskState State() const { return session_->State(); }
   CThisCwiczenie& Task() const { return Scenario->Task; }
   CThisProperties& Settings() const { return Scenario->Settings; }
 
-  // Fields of the window.
-  float ClockLevel = 0;
-  bool UserBreak = false;
-  InfoPanel* SummaryPanel = nullptr;
-  bool InputBlocked = false;
-  int StartLevel = 1;
-  int Tempo = 1;
-  ControlPanel* ControlBar = nullptr;
-  TDateTime ShowTime = 0;  // date and time of the last showing
-  TRN_RESULTS_CALLBACK Callback = nullptr;
-  bool ContentFailed = false;
+  // The content: data file, word lists, settings, current task and results.
   std::unique_ptr<CThisScenario> Scenario;
+ private:
+  // The training: the window feeds it the inputs and the time and carries out what it
+  // answers. Declared here, between the scenario it works on and the tempo that views it.
+  std::unique_ptr<TrainingSession> session_;
+
+ public:
+  // The session's tempo, read-only.
+  const int& Tempo;
+
+  // Parts of the screen.
+  InfoPanel* SummaryPanel = nullptr;
+  ControlPanel* ControlBar = nullptr;
+  bool ContentFailed = false;
   TLInfo* Line1 = nullptr;
   TLInfo* Line2 = nullptr;
   TMyImage* Picture1 = nullptr;
@@ -119,46 +94,24 @@ class TKalmiraMainForm : public TForm {
   static constexpr int kDelayIntervalMs = 200;
 
  private:
+  // ---- item presentation ----
+  void ClearItem();
+  void ShowItem();
+  void LayoutItem();
+  // An item's sound from the data file, blocking; under its other spelling when missing.
+  void PlayItemSound(const AnsiString& name);
+
   void CreateResourceControls();
   void CreateScreenParts();
-  void SetState(TaskState s) { Task().State = static_cast<int>(s); }
-  // n div Tempo, never by zero.
-  int Ticks(int n) const;
-  // The reaction time starts now (full date and time).
-  void StartReactionTime();
-  void ExcludeOneSecond();
-  // The training is over when the worked time passes the limit.
-  bool TrainingTimeIsOver() const;
-  void CloseTraining();
   void FreeControlBar();
   void LayoutBar();
   bool ReactionClockOnPage() const;
-  void KeyCommand(Word key);
-
-  // One method per state: the cycle's switch stays short.
-  void TickAnswer();
-  void TickFeedback();
-  void TickBetween();
-  void TickMarked();
-  void TickShowCorrect();
-  void TickTimeUp();
-  void TickEnding();
-  void TickInstruction();
-  void TickItemShown();
-  void TickTrainingOver();
-  void TickPresented();
-  void TickLevelMessage();
-  // The end of a blank pause: training over, the level message, or the next item.
-  void LeaveBetween();
-
-  // Marking events (the table of accepted states and modes).
-  void MarkRight();               // PTakClick, "D", "T"
-  void MarkDoneIndependent();     // Enter
-  void MarkWrongClick();          // PNieClick
-  void MarkWrongKey();            // "N", "Z"
-  void MarkTimeOutKey();          // "M"
-  void MarkTimeOut();             // PMinalCzasClick
-  void AcceptMark(bool correct, TaskState next, bool presentationPending);
+  // A key as the training's input; false for a key the training does not take.
+  static bool KeyInput(Word key, TrainingInput& input);
+  void Feed(TrainingInput input);
+  // Carries out a step's commands in order; stops when the window has closed meanwhile.
+  void Execute(const ScreenCommands& commands);
+  void Carry(const ScreenCommand& command);
 
   TAliveToken barAlive_;
   // The screen cursor while a touch screen hides it.

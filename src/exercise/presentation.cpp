@@ -1,21 +1,11 @@
-// What an item shows and plays: captions, the one or two pictures with their layout, the
-// question words, the item's words with their silences and the correct answer.
+// What an item shows: captions, the one or two pictures with their layout; and how an
+// item's sound is found in the data file.
 #include "content/cw_kalmira.h"
 #include "exercise/kalmira_main_form.h"
 #include "forms/render/painter.h"
 #include "text/cp1250.h"
 
 namespace kalmira {
-
-namespace {
-
-// "jaki?" -> "jaki.wav": the caption without its last character.
-AnsiString QuestionSound(const AnsiString& caption) {
-  if (caption.empty()) return AnsiString();
-  return caption.substr(0, caption.size() - 1) + ".wav";
-}
-
-}  // namespace
 
 void TKalmiraMainForm::ClearItem() {
   Picture2->Hide();
@@ -109,61 +99,6 @@ void TKalmiraMainForm::PlayItemSound(const AnsiString& name) {
     dat.Play(name, SND_SYNC);
   else
     dat.Play(AlternativeSoundName(name), SND_SYNC);
-}
-
-void TKalmiraMainForm::PlayWithSilence(const AnsiString& name) {
-  PlayItemSound(name);
-  for (int i = 0; i < 4; ++i) Scenario->DataFile.Play("_silence_0_5.wav", SND_SYNC);
-}
-
-void TKalmiraMainForm::PresentItemSounds() {
-  if (State() != tsAnswer && State() != tsPresented) return;
-  const CThisProperties& s = Settings();
-  if (!s.PrezPrzym && !s.PrezRzecz && !s.Powtarzanie) return;
-  CThisCwiczenie& t = Task();
-  if (t.SoundPresentations < s.LiczbaPowtorzen) {
-    if (s.Nazywanie) {
-      if (s.PrezPrzym) PlayWithSilence(t.Sound());
-      if (s.PrezRzecz) PlayWithSilence(t.SecSound());
-    } else if (s.Powtarzanie) {
-      if (s.PytaniePrzym) PlayWithSilence(QuestionSound(LQuestion->Caption()));
-      if (s.PrezPrzym) PlayWithSilence(t.Sound());
-      if (s.PytanieRzecz) PlayWithSilence(QuestionSound(LSecQuestion->Caption()));
-      if (s.PrezRzecz) PlayWithSilence(t.SecSound());
-    }
-    t.SoundPresentations += 1;
-    t.PresentationsMade += 1;
-    StartReactionTime();  // the reaction time starts again after a presentation
-  }
-  if (t.SoundPresentations < s.LiczbaPowtorzen)
-    ControlBar->ShowLoudspeaker();
-  else
-    ControlBar->HideLoudspeaker();
-}
-
-void TKalmiraMainForm::PlayQuestionSounds() {
-  if (State() != tsAnswer && State() != tsPresented) return;
-  const CThisProperties& s = Settings();
-  if (!s.PrezPrzym && !s.PrezRzecz && !s.Powtarzanie && !s.PytaniePrzym && !s.PytanieRzecz) return;
-  if (s.PytaniePrzym) PlayWithSilence(QuestionSound(LQuestion->Caption()));
-  if (s.PytanieRzecz) PlayWithSilence(QuestionSound(LSecQuestion->Caption()));
-  if (Task().SoundPresentations < s.LiczbaPowtorzen)
-    ControlBar->ShowLoudspeaker();
-  else
-    ControlBar->HideLoudspeaker();
-}
-
-void TKalmiraMainForm::PresentCorrectAnswer() {
-  if (State() != tsFeedback && State() != tsShowCorrect) return;
-  const CThisProperties& s = Settings();
-  if (!s.PoprPrez) return;
-  const CThisCwiczenie& t = Task();
-  if (s.Powtarzanie || s.MaterialCw != 1) {
-    PlayItemSound(t.Sound());
-    PlayItemSound(t.SecSound());
-  } else {
-    PlayItemSound(t.Item.PhraseSound());
-  }
 }
 
 }  // namespace kalmira

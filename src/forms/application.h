@@ -163,6 +163,14 @@ class ScopedApplication {
     restored_ = true;
     InstallApplication(previous_.application, previous_.screen);
   }
+  // Installs other objects in this scope's place; what is put back stays what was there
+  // before the scope began.
+  void Replace(TApplication* app, TScreen* screen) {
+    restored_ = false;
+    InstallApplication(app, screen);
+  }
+  // What was installed before the scope began.
+  const InstalledObjects& Previous() const { return previous_; }
 
  private:
   InstalledObjects previous_;

@@ -6,12 +6,16 @@
 
 namespace kalmira {
 
-RESDATFILE::RESDATFILE(const AnsiString& path_) : path(path_) {
-  status = 0;
+bool RESDATFILE::Open(const AnsiString& path_) {
+  file.Close();
+  header.clear();
+  path = path_;
+  serial = NextSerial();
+  status = -1;
+  problem.clear();
   if (!file.Open(path)) {
-    status = -1;
     problem = "cannot open " + NativePath(path);
-    return;
+    return false;
   }
   std::int64_t fileSize = file.Size();
   std::size_t blockSize = static_cast<std::size_t>(std::clamp<std::int64_t>(fileSize, 0, resdat::kDirectoryBlock));
@@ -28,10 +32,9 @@ RESDATFILE::RESDATFILE(const AnsiString& path_) : path(path_) {
   if (!error.empty()) {
     // A directory we cannot trust is refused as a whole: the module then reports the
     // data file as unusable instead of running with entries silently missing.
-    status = -1;
     problem = NativePath(path) + ": " + error;
     file.Close();
-    return;
+    return false;
   }
   header.reserve(records.size());
   for (resdat::RawRecord& r : records) {
@@ -43,6 +46,8 @@ RESDATFILE::RESDATFILE(const AnsiString& path_) : path(path_) {
     header.push_back(std::move(e));
   }
   std::sort(header.begin(), header.end(), [](const FILEENTRY& a, const FILEENTRY& b) { return a.name < b.name; });
+  status = 0;
+  return true;
 }
 
 std::uint64_t RESDATFILE::NextSerial() {
@@ -96,31 +101,40 @@ std::int64_t RESDATFILE::ReadEntry(int index, std::vector<char>& buffer) const {
 
 // ---- memistream --------------------------------------------------------------------
 
-memistream::memistream(const RESDATFILE& container, const AnsiString& name, bool fromDisk) : stream(nullptr) {
+memistream::memistream() : stream(nullptr) { Cover(false); }
+
+memistream::memistream(const RESDATFILE& container, const AnsiString& name) : stream(nullptr) {
   bool loaded = false;
-  if (fromDisk) {
-    BinaryFile f;
-    std::int64_t length = f.Open(name) ? f.Size() : -1;
-    if (length >= 0 && length < std::numeric_limits<std::int32_t>::max()) {
-      buffer.assign(static_cast<std::size_t>(length) + 1, '\0');
-      std::int64_t got = f.ReadAt(0, buffer.data(), static_cast<std::size_t>(length));
-      if (got >= 0) {
-        size = static_cast<std::int32_t>(got);
-        buffer.resize(static_cast<std::size_t>(got) + 1);
-        buffer.back() = '\0';
-        loaded = true;
-      }
-    }
-  } else {
-    int index = container.FindEntry(name);
-    if (index >= 0) {
-      std::int64_t got = container.ReadEntry(index, buffer);
-      if (got >= 0) {
-        size = static_cast<std::int32_t>(got);
-        loaded = true;
-      }
+  int index = container.FindEntry(name);
+  if (index >= 0) {
+    std::int64_t got = container.ReadEntry(index, buffer);
+    if (got >= 0) {
+      size = static_cast<std::int32_t>(got);
+      loaded = true;
     }
   }
+  Cover(loaded);
+}
+
+bool memistream::ReadDiskFile(const AnsiString& path) {
+  bool loaded = false;
+  BinaryFile f;
+  std::int64_t length = f.Open(path) ? f.Size() : -1;
+  if (length >= 0 && length < std::numeric_limits<std::int32_t>::max()) {
+    buffer.assign(static_cast<std::size_t>(length) + 1, '\0');
+    std::int64_t got = f.ReadAt(0, buffer.data(), static_cast<std::size_t>(length));
+    if (got >= 0) {
+      size = static_cast<std::int32_t>(got);
+      buffer.resize(static_cast<std::size_t>(got) + 1);
+      buffer.back() = '\0';
+      loaded = true;
+    }
+  }
+  Cover(loaded);
+  return loaded;
+}
+
+void memistream::Cover(bool loaded) {
   if (!loaded) {
     // One empty line, then the end, so that readers of lines need no special case.
     // The one byte covered is a line end: a zero byte would reach a std::getline

@@ -29,13 +29,16 @@ using RESDATFILEHDR = std::vector<FILEENTRY>;
 
 class RESDATFILE {
  public:
-  // Opens the file (module path) and reads its directory. Never throws: status 0 when
-  // opened, -1 when the file could not be opened or its directory is broken (see
-  // `problem`).
-  explicit RESDATFILE(const AnsiString& path);
+  // Not open: status -1, no entries, until Open.
+  RESDATFILE() = default;
   ~RESDATFILE();
   RESDATFILE(const RESDATFILE&) = delete;
   RESDATFILE& operator=(const RESDATFILE&) = delete;
+
+  // Opens the file (module path) and reads its directory, after closing whatever was
+  // open. Never throws: true and status 0 when opened, false and status -1 when the
+  // file could not be opened or its directory is broken (see `problem`).
+  bool Open(const AnsiString& path);
 
   AnsiString path;
   RESDATFILEHDR header;
@@ -43,13 +46,14 @@ class RESDATFILE {
   std::int32_t status = -1;
   std::vector<unsigned char> soundBuffer;  // holds the sound played last
   // Why status is -1 (empty when it is 0): for the tool and error messages.
-  std::string problem;
+  std::string problem = "not opened";
   // Called first by the destructor, before soundBuffer goes: the sound player sets it
   // while a background sound may still read the buffer.
   std::function<void()> beforeRelease;
-  // Tells this opened file from every other one of the process, so that a cache of
-  // decoded entries keyed by it never mistakes one file's entry for another's.
-  const std::uint64_t serial = NextSerial();
+  // Tells this opened file from every other one of the process (a new one at each Open),
+  // so that a cache of decoded entries keyed by it never mistakes one file's entry for
+  // another's.
+  std::uint64_t serial = NextSerial();
 
   // Index of the entry whose name equals `name` lower-cased, or -1. Whole names only:
   // no trimming, "/" and "\" differ.
@@ -75,15 +79,21 @@ class RESDATFILE {
   static std::uint64_t NextSerial();
 };
 
-// A text stream over the bytes of one entry (or of a disk file with fromDisk), without
-// line-end translation: std::getline(ms.stream, line) hands a CR on to the reader.
-// A missing entry or file gives one empty line (size 1, a single line end); an entry
-// of size 0 gives nothing.
+// A text stream over the bytes of one entry of an opened data file (or of a disk file,
+// read by ReadDiskFile), without line-end translation: std::getline(ms.stream, line)
+// hands a CR on to the reader. A missing entry or file gives one empty line (size 1, a
+// single line end); an entry of size 0 gives nothing.
 class memistream {
  public:
-  memistream(const RESDATFILE& container, const AnsiString& name, bool fromDisk = false);
+  // Empty until ReadDiskFile: the one empty line.
+  memistream();
+  memistream(const RESDATFILE& container, const AnsiString& name);
   memistream(const memistream&) = delete;
   memistream& operator=(const memistream&) = delete;
+
+  // The whole disk file (module path) in place of what the stream held; false, and the
+  // one empty line, when it cannot be read.
+  bool ReadDiskFile(const AnsiString& path);
 
   std::istream stream;
   std::vector<char> buffer;
@@ -99,6 +109,7 @@ class memistream {
     pos_type seekpos(pos_type pos, std::ios_base::openmode which) override;
   };
   Buf buf_;
+  void Cover(bool loaded);
 };
 
 }  // namespace kalmira

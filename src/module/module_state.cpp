@@ -11,6 +11,7 @@
 #include "forms/form.h"
 #include "module/caught.h"
 #include "module/own_backend.h"
+#include "platform/exe_folder.h"
 #include "settings_page/kalmira_panel_form.h"
 
 namespace kalmira {
@@ -21,11 +22,10 @@ CModule& Module() {
 }
 
 void CModule::InstallHostObjects(TApplication* application, TScreen* screen) {
-  InstalledObjects before = InstallApplication(application, screen);
   // Only the first installation sees this copy's own objects; later ones would save
   // the host's.
-  if (!installed_) own_ = before;
-  installed_ = true;
+  if (installation_) installation_->Replace(application, screen);
+  else installation_.emplace(application, screen);
   ownApplication_ = application == nullptr;
 }
 
@@ -47,8 +47,11 @@ void CModule::CreateWindows() {
   // both run on the installed (host's) application's loop and backend.
   settingsForm_ = new TKalmiraPanelForm(Application);
   settingsAlive_ = settingsForm_->AliveToken();
-  exerForm_ = new TKalmiraMainForm(own_.application);
-  exerForm_->Callback = callback_;
+  // The data file beside the host program's executable; the window opens nothing itself.
+  auto content = std::make_unique<CThisScenario>();
+  content->Load(ExeFolder() + "\\qel_Kalmira.dat");
+  exerForm_ = new TKalmiraMainForm(installation_->Previous().application, std::move(content));
+  exerForm_->SetCallback(callback_);
 }
 
 int CModule::ReadyResult() const {
@@ -98,7 +101,7 @@ TWinControl* CModule::Panel() const {
 
 int CModule::SetCallback(TRN_RESULTS_CALLBACK callback) {
   callback_ = callback;
-  if (exerForm_) exerForm_->Callback = callback;
+  if (exerForm_) exerForm_->SetCallback(callback);
   return 0;
 }
 
@@ -199,16 +202,17 @@ void CModule::Finalize() {
 }
 
 void CModule::Unload() {
-  if (!installed_) return;
+  if (!installation_) return;
   try {
     // Our own real window closes with the library; the host's backend is not ours.
-    if (ownBackend_ && own_.application) own_.application->SetBackend(nullptr);
+    TApplication* own = installation_->Previous().application;
+    if (ownBackend_ && own) own->SetBackend(nullptr);
     ownBackend_ = false;
-    InstallApplication(own_.application, own_.screen);
+    installation_->Restore();
   } catch (...) {
     LogCaught("unloading");
   }
-  installed_ = false;
+  installation_.reset();
 }
 
 }  // namespace kalmira

@@ -3,6 +3,7 @@
 // application and screen objects set aside while the host's stand in their place,
 // and the states loaded / ready / training. Every operation catches what it raises:
 // nothing crosses to the host.
+#include <optional>
 #include <string>
 
 #include "forms/application.h"
@@ -20,6 +21,9 @@ class CModule {
   enum class State { Loaded, Ready, Training };
 
   CModule() = default;
+  // At exit, whichever comes first of this and the library's unloading puts the objects
+  // back and closes our own window.
+  ~CModule() { Unload(); }
   CModule(const CModule&) = delete;
   CModule& operator=(const CModule&) = delete;
 
@@ -57,8 +61,9 @@ class CModule {
   TKalmiraMainForm* exerForm_ = nullptr;
   TRN_RESULTS_CALLBACK callback_ = nullptr;
 
-  InstalledObjects own_;  // this copy's objects while the host's are installed
-  bool installed_ = false;
+  // The host's objects in place of this copy's own, from the first Initialize to Unload;
+  // it keeps this copy's own objects to put back.
+  std::optional<ScopedApplication> installation_;
   bool ownApplication_ = false;  // the host passed no application
   bool ownBackend_ = false;      // our own application runs on a real window we started
   bool display_ = true;          // false: no display for our own application

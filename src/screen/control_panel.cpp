@@ -22,13 +22,14 @@ void SetShown(TControl* c, bool visible) {
 
 AnsiString ControlPanel::LoudspeakerBitmapName() { return "std\\_głośnik.bmp"_cp; }
 
-ControlPanel::ControlPanel(TComponent* owner, const AnsiString& dataFilePath)
-    : TPanel(owner), margin_(0.06f), data_(dataFilePath) {
+ControlPanel::ControlPanel(TComponent* owner) : TPanel(owner), margin_(0.06f) {
   SetBevelWidth(1);
   SetBevelInner(bvRaised);
   SetBevelOuter(bvSpace);
   SetColor(13871749);
 }
+
+bool ControlPanel::OpenDataFile(const AnsiString& dataFilePath) { return data_.Open(dataFilePath); }
 
 ControlPanel::~ControlPanel() { ClearControls(); }
 

@@ -65,10 +65,13 @@ class ControlPanel : public TPanel {
   // The value rows of SetInfoText.
   enum class InfoRow : int { ModuleName = 1, TimeWorked, TimeLeft, Level, Right, Wrong, LevelNumber };
 
-  // Opens its own data file from `dataFilePath` (a file that cannot be opened leaves the
-  // bar without loudspeaker bitmap and clock tiles, nothing more). The caller sets the
-  // parent, size and position.
-  ControlPanel(TComponent* owner, const AnsiString& dataFilePath);
+  // Opens no file: the bar has no loudspeaker bitmap and clock tiles until OpenDataFile.
+  // The caller sets the parent, size and position.
+  explicit ControlPanel(TComponent* owner);
+  // Opens the bar's own container on that data file (module path), for the layouts
+  // built after it; false when it cannot be opened, which leaves the bar without
+  // loudspeaker bitmap and clock tiles, nothing more.
+  bool OpenDataFile(const AnsiString& dataFilePath);
   ~ControlPanel() override;
   AnsiString ClassName() const override { return "ControlPanel"; }
 

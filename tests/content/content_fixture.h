@@ -35,12 +35,17 @@ class ContentTest : public ::testing::Test {
   }
   void AddEntry(const std::string& utf8Name) { writer.Add(AnsiString::FromUtf8(utf8Name), 255, "x"); }
 
-  // Writes qel_Kalmira.dat into the executable folder and builds the scenario on it.
+  // Writes qel_Kalmira.dat into the executable folder and opens a scenario and its log
+  // on it; the lists are not read yet.
   std::unique_ptr<CThisScenario> MakeScenario() {
     std::string error;
-    EXPECT_TRUE(writer.WriteFile(ExeFolder() + "\\qel_Kalmira.dat", error)) << error;
-    return std::make_unique<CThisScenario>();
+    EXPECT_TRUE(writer.WriteFile(DataPath(), error)) << error;
+    auto s = std::make_unique<CThisScenario>();
+    s->Open(DataPath());
+    s->OpenLog();
+    return s;
   }
+  AnsiString DataPath() const { return ExeFolder() + "\\qel_Kalmira.dat"; }
 
   // The messages of today's log lines (time prefix removed), in UTF-8.
   std::vector<std::string> LogMessages() const {

@@ -133,11 +133,41 @@ TEST_F(ListLogTest, MissingFirstListStopsBeforeTheSecond) {
   EXPECT_EQ(LogMessages(), std::vector<std::string>{"Wystąpił błąd przy ładowaniu zasobów."});
 }
 
-TEST_F(ListLogTest, MissingDataFileIsALoadFailure) {
-  CThisScenario s;  // no qel_Kalmira.dat in the folder
+// Made, a scenario touches no file, though a data file lies beside the executable: no
+// log folder, no line, no lists. Loading from a path with no file is a load failure
+// that says which file.
+TEST_F(ListLogTest, OpensNothingUntilLoadedAndAMissingFileIsALoadFailure) {
+  AddList("qel_Kalmira.txt", "POZIOM 1\n" + kLine1 + "\n");
+  AddList("qel_KalmiraRzecz.txt", "POZIOM 1\n1 duży dom duzy dom jaki? co?\n");
+  std::string error;
+  ASSERT_TRUE(writer.WriteFile(DataPath(), error)) << error;
+  CThisScenario s;
   EXPECT_EQ(s.DataFile.status, -1);
   EXPECT_FALSE(s.LoadContent());
+  EXPECT_FALSE(DirectoryExists(LogRootFolder()));
+
+  EXPECT_FALSE(s.Load(ModulePath(tmp / "missing.dat")));
+  EXPECT_FALSE(s.Loaded());
+  EXPECT_EQ(s.DataFile.problem, "cannot open " + (tmp / "missing.dat"));
   EXPECT_EQ(LogMessages(), std::vector<std::string>{"Wystąpił błąd przy ładowaniu zasobów."});
+
+  EXPECT_TRUE(s.Load(DataPath()));
+  EXPECT_EQ(s.Levels[1].size(), 1u);
+}
+
+// A scenario whose log was never opened (the data-file tool's) writes no line, even where
+// a daily log folder already exists.
+TEST_F(ListLogTest, WithoutOpenLogNothingIsLogged) {
+  AddList("qel_Kalmira.txt", "POZIOM 1\n" + kLine1 + "\n");
+  std::string error;
+  ASSERT_TRUE(writer.WriteFile(DataPath(), error)) << error;
+  CreateLogFolders(CThisScenario::kLogName);
+  CThisScenario s;
+  ASSERT_TRUE(s.Open(DataPath()));
+  EXPECT_FALSE(s.LoadContent());  // the second list is missing
+  s.CheckResources();
+  EXPECT_TRUE(DirectoryExists(LogFolder(CThisScenario::kLogName)));
+  EXPECT_EQ(LogText(), "");
 }
 
 TEST_F(ListLogTest, BothListsLoad) {

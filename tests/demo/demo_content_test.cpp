@@ -47,7 +47,9 @@ class DemoContent : public testing::ContentTest {
 };
 
 TEST_F(DemoContent, BothWordListsLoadWithTheirLevelsAndNothingIsMissing) {
-  CThisScenario sc(DemoPath());
+  CThisScenario sc;
+  sc.Open(DemoPath());
+  sc.OpenLog();
   ASSERT_EQ(sc.DataFile.status, 0);
   ASSERT_TRUE(sc.LoadContent());
   ASSERT_EQ(sc.Levels[0].size(), 16u);
@@ -66,7 +68,9 @@ TEST_F(DemoContent, BothWordListsLoadWithTheirLevelsAndNothingIsMissing) {
 }
 
 TEST_F(DemoContent, ItemsAreCompleteAndTheirQuestionsFitTheAdjective) {
-  CThisScenario sc(DemoPath());
+  CThisScenario sc;
+  sc.Open(DemoPath());
+  sc.OpenLog();
   ASSERT_TRUE(sc.LoadContent());
   for (int m = 0; m < 2; ++m)
     for (const auto& level : sc.Levels[m])
@@ -89,7 +93,8 @@ TEST_F(DemoContent, ItemsAreCompleteAndTheirQuestionsFitTheAdjective) {
 }
 
 TEST_F(DemoContent, EveryPictureDecodesAtFullSizeAndBothNameFormsAreUsed) {
-  RESDATFILE dat(DemoPath());
+  RESDATFILE dat;
+  dat.Open(DemoPath());
   ASSERT_EQ(dat.status, 0);
   int vNames = 0, fotNames = 0, pNames = 0, wavNames = 0;
   for (int i = 0; i < dat.EntryCount(); ++i) {
@@ -115,7 +120,8 @@ TEST_F(DemoContent, EveryPictureDecodesAtFullSizeAndBothNameFormsAreUsed) {
 }
 
 TEST_F(DemoContent, SoundsAreWholeUnclippedAndTheSilenceIsHalfASecond) {
-  RESDATFILE dat(DemoPath());
+  RESDATFILE dat;
+  dat.Open(DemoPath());
   ASSERT_EQ(dat.status, 0);
   demo::Pcm pcm;
   std::string error;
@@ -151,7 +157,8 @@ TEST_F(DemoContent, SoundsAreWholeUnclippedAndTheSilenceIsHalfASecond) {
 }
 
 TEST_F(DemoContent, EveryClockTileAndTheLoudspeakerDecode) {
-  RESDATFILE dat(DemoPath());
+  RESDATFILE dat;
+  dat.Open(DemoPath());
   ASSERT_EQ(dat.status, 0);
   std::set<std::string> names;
   for (int n = 0; n < clockface::kStates; ++n)

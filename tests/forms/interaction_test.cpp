@@ -596,6 +596,20 @@ TEST(InstallApplicationTest, AScopedInstallationPutsBackWhatWasThereHoweverTheSc
   }  // inner puts the host's back; outer has restored already and leaves it
   EXPECT_EQ(Application, hostApp);
   EXPECT_EQ(Screen, hostScreen);
+  // Another installation in the scope's place (a module initialised again) still puts
+  // back what came before the scope, also after an early restore.
+  TApplication other;
+  TScreen otherScreen(nullptr, &other);
+  {
+    ScopedApplication scope(&own, &ownScreen);
+    scope.Replace(&other, &otherScreen);
+    EXPECT_EQ(Application, &other);
+    EXPECT_EQ(scope.Previous().application, hostApp);
+    scope.Restore();
+    scope.Replace(&other, &otherScreen);
+  }
+  EXPECT_EQ(Application, hostApp);
+  EXPECT_EQ(Screen, hostScreen);
 }
 
 TEST(InstallApplicationTest, TheClockAndTheSoundsFollowTheInstalledApplication) {
@@ -603,10 +617,11 @@ TEST(InstallApplicationTest, TheClockAndTheSoundsFollowTheInstalledApplication) 
   TApplication own;
   TScreen ownScreen(nullptr, &own);
   // The module swaps in its own objects and back, as a module inside a host does.
-  InstalledObjects before = InstallApplication(&own, &ownScreen);
-  EXPECT_EQ(before.application, &host.App());
-  EXPECT_EQ(Application, &own);
-  InstallApplication(before.application, before.screen);
+  {
+    ScopedApplication installed(&own, &ownScreen);
+    EXPECT_EQ(installed.Previous().application, &host.App());
+    EXPECT_EQ(Application, &own);
+  }
   host.RunFor(10);
   EXPECT_EQ(FormatLongTime(Now()), AnsiString("12:00:10"));
   auto wav = MakeWav(1000);

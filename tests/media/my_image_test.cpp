@@ -28,7 +28,8 @@ class MyImage : public ::testing::Test {
     w.Add("fot\\broken.jpg", 255, AsString(broken));
     std::string error;
     EXPECT_TRUE(w.WriteFile(ModulePath(tmp / "q.dat"), error)) << error;
-    data = std::make_unique<RESDATFILE>(ModulePath(tmp / "q.dat"));
+    data = std::make_unique<RESDATFILE>();
+    data->Open(ModulePath(tmp / "q.dat"));
     form = new TForm(&d.App());
     form->SetBorderStyle(bsNone);
     form->SetBounds(0, 0, 1024, 700);
@@ -136,7 +137,8 @@ TEST_F(MyImage, LoadingFromTheDataFile) {
     EXPECT_FALSE(image->LoadJpgFromResDat(name, *data)) << name;
     EXPECT_FALSE(image->Picture().Visible()) << name;
   }
-  RESDATFILE failed(ModulePath(tmp / "missing.dat"));
+  RESDATFILE failed;
+  failed.Open(ModulePath(tmp / "missing.dat"));
   EXPECT_FALSE(image->LoadJpgFromResDat("fot\\pies.jpg", failed));
 }
 
@@ -303,7 +305,8 @@ TEST_F(MyImage, ACachedPictureIsDecodedOncePerAreaAndLevel) {
   shows(image, 1024, 700);
 
   // The same entry of another opened file is another picture.
-  RESDATFILE again(data->path);
+  RESDATFILE again;
+  again.Open(data->path);
   ASSERT_TRUE(image->LoadJpgFromResDat("fot\\duzy.jpg", again));
   EXPECT_EQ(image->Decodes(), 5);
   image->Free();
@@ -332,7 +335,8 @@ TEST_F(MyImage, TheCacheStaysWithinItsBudgetWhateverThePictures) {
   for (int i = 0; i < 8; ++i) w.Add("fot\\big" + std::to_string(i) + ".jpg", 255, AsString(testpics::QuadrantJpeg(2200, 2200)));
   std::string error;
   ASSERT_TRUE(w.WriteFile(ModulePath(tmp / "big.dat"), error)) << error;
-  RESDATFILE big(ModulePath(tmp / "big.dat"));
+  RESDATFILE big;
+  big.Open(ModulePath(tmp / "big.dat"));
   auto cache = std::make_shared<CPictureCache>();
   image->SetPictureCache(cache);
   // Width 3072: frame 24, picture area 976 x 976, about 3.8 MB a picture.

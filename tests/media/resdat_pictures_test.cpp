@@ -40,7 +40,8 @@ class ResDatPictures : public ::testing::Test {
 };
 
 TEST_F(ResDatPictures, JpegEntriesDecodeIntoTheControl) {
-  RESDATFILE f(path);
+  RESDATFILE f;
+  f.Open(path);
   TImage image(nullptr);
   EXPECT_EQ(LoadJpgEntry(f, f.FindEntry("FOT\\SMALL.JPG"), image), 1);
   EXPECT_EQ(image.Picture().Width(), 4);
@@ -49,7 +50,8 @@ TEST_F(ResDatPictures, JpegEntriesDecodeIntoTheControl) {
 }
 
 TEST_F(ResDatPictures, ABrokenJpegIsAnErrorAndLeavesTheControlEmpty) {
-  RESDATFILE f(path);
+  RESDATFILE f;
+  f.Open(path);
   TImage image(nullptr);
   ASSERT_EQ(LoadJpgEntry(f, f.FindEntry("fot\\small.jpg"), image), 1);
   EXPECT_THROW(LoadJpgEntry(f, f.FindEntry("fot\\broken.jpg"), image), EJpegError);
@@ -60,7 +62,8 @@ TEST_F(ResDatPictures, ABrokenJpegIsAnErrorAndLeavesTheControlEmpty) {
 }
 
 TEST_F(ResDatPictures, LargeJpegsArriveShrunkToFitAControlThatShrinksPictures) {
-  RESDATFILE f(path);
+  RESDATFILE f;
+  f.Open(path);
   const int big = f.FindEntry("fot\\big.jpg");
   struct Case {
     bool proportional;
@@ -82,7 +85,8 @@ TEST_F(ResDatPictures, LargeJpegsArriveShrunkToFitAControlThatShrinksPictures) {
 }
 
 TEST_F(ResDatPictures, BitmapEntriesLoadOrLeaveTheControlEmpty) {
-  RESDATFILE f(path);
+  RESDATFILE f;
+  f.Open(path);
   TImage image(nullptr);
   EXPECT_EQ(LoadBitmap(f, "STD\\Red.bmp", image), 1);
   ASSERT_EQ(image.Picture().Width(), 3);
@@ -100,7 +104,8 @@ TEST_F(ResDatPictures, BitmapEntriesLoadOrLeaveTheControlEmpty) {
 }
 
 TEST_F(ResDatPictures, BitmapsFromDisk) {
-  RESDATFILE f(path);
+  RESDATFILE f;
+  f.Open(path);
   TImage image(nullptr);
   const AnsiString good = ModulePath(tmp.Write("pic/g.bmp", AsString(testpics::SolidBmp(5, 4, {0, 0, 255}))));
   const AnsiString bad = ModulePath(tmp.Write("pic/bad.bmp", "BM this is no bitmap"));
@@ -114,7 +119,8 @@ TEST_F(ResDatPictures, BitmapsFromDisk) {
 }
 
 TEST_F(ResDatPictures, AFailedContainerLoadsNothing) {
-  RESDATFILE f(ModulePath(tmp / "missing.dat"));
+  RESDATFILE f;
+  f.Open(ModulePath(tmp / "missing.dat"));
   TImage image(nullptr);
   EXPECT_EQ(LoadBitmap(f, "std\\red.bmp", image), -1);
   EXPECT_EQ(LoadBitmapEntry(f, 0, image), 0);

@@ -11,6 +11,12 @@
 namespace kalmira {
 namespace {
 
+std::unique_ptr<RESDATFILE> Opened(const AnsiString& path) {
+  auto f = std::make_unique<RESDATFILE>();
+  f->Open(path);
+  return f;
+}
+
 using testpics::AsString;
 using testpics::MakeWav;
 
@@ -40,7 +46,8 @@ class ResDatSound : public ::testing::Test {
 };
 
 TEST_F(ResDatSound, BlockingSoundsFollowEachOtherWithoutAGap) {
-  RESDATFILE f(path);
+  RESDATFILE f;
+  f.Open(path);
   const std::int64_t t0 = d.NowMs();
   EXPECT_NE(f.Play("a.wav", SND_SYNC), 0);
   EXPECT_EQ(d.NowMs(), t0 + 500);  // returned only after the whole sound
@@ -55,7 +62,9 @@ TEST_F(ResDatSound, BlockingSoundsFollowEachOtherWithoutAGap) {
 }
 
 TEST_F(ResDatSound, ANewSoundStopsTheBackgroundOneAtOnce) {
-  RESDATFILE f(path), other(path);
+  RESDATFILE f, other;
+  f.Open(path);
+  other.Open(path);
   const std::int64_t t0 = d.NowMs();
   EXPECT_NE(f.Play("a.wav", SND_ASYNC), 0);
   EXPECT_EQ(d.NowMs(), t0);
@@ -71,7 +80,8 @@ TEST_F(ResDatSound, ANewSoundStopsTheBackgroundOneAtOnce) {
 }
 
 TEST_F(ResDatSound, MissingNamesPlayNothingAndLeaveTheBackgroundSound) {
-  RESDATFILE f(path);
+  RESDATFILE f;
+  f.Open(path);
   ASSERT_NE(f.Play("a.wav", SND_ASYNC), 0);
   for (const char* name : {"b.wav", "wav/b.wav", "a.wav ", ""}) EXPECT_EQ(f.Play(name, SND_SYNC), -1) << name;
   EXPECT_EQ(f.PlayEntry(-1, SND_SYNC), 0);
@@ -81,7 +91,8 @@ TEST_F(ResDatSound, MissingNamesPlayNothingAndLeaveTheBackgroundSound) {
 }
 
 TEST_F(ResDatSound, BytesThatAreNoWholeWavPlayNothing) {
-  RESDATFILE f(path);
+  RESDATFILE f;
+  f.Open(path);
   for (const char* name : {"cut.wav", "noise.wav", "tiny.wav", "empty.wav"}) {
     ASSERT_NE(f.Play("a.wav", SND_ASYNC), 0);
     EXPECT_EQ(f.Play(name, SND_SYNC), 0) << name;
@@ -91,7 +102,8 @@ TEST_F(ResDatSound, BytesThatAreNoWholeWavPlayNothing) {
 }
 
 TEST_F(ResDatSound, AFailedContainerPlaysNothing) {
-  RESDATFILE f(ModulePath(tmp / "missing.dat"));
+  RESDATFILE f;
+  f.Open(ModulePath(tmp / "missing.dat"));
   ASSERT_EQ(f.status, -1);
   EXPECT_EQ(f.Play("a.wav", SND_SYNC), -1);
   EXPECT_EQ(f.PlayEntry(0, SND_SYNC), 0);
@@ -100,7 +112,8 @@ TEST_F(ResDatSound, AFailedContainerPlaysNothing) {
 
 TEST_F(ResDatSound, SoundsFromDisk) {
   const std::string wav = tmp.Write("signal.wav", AsString(MakeWav(250)));
-  RESDATFILE f(path);
+  RESDATFILE f;
+  f.Open(path);
   EXPECT_GT(f.Play(ModulePath(wav), SND_SYNC, true), 0);
   ASSERT_EQ(Sounds().size(), 1u);
   EXPECT_EQ(Sounds()[0].lengthMs, 250);
@@ -112,7 +125,7 @@ TEST_F(ResDatSound, SoundsFromDisk) {
 // The player reads a background memory sound from the container's buffer while it plays:
 // the container must not go away under it.
 TEST_F(ResDatSound, DestroyingAContainerStopsOnlyItsOwnBackgroundSound) {
-  auto f = std::make_unique<RESDATFILE>(path);
+  auto f = Opened(path);
   ASSERT_NE(f->Play("a.wav", SND_ASYNC), 0);
   d.Backend().Advance(50);
   f.reset();
@@ -120,13 +133,13 @@ TEST_F(ResDatSound, DestroyingAContainerStopsOnlyItsOwnBackgroundSound) {
   EXPECT_TRUE(Sounds()[0].stopped);
   EXPECT_FALSE(Playing());
 
-  auto first = std::make_unique<RESDATFILE>(path);
-  auto second = std::make_unique<RESDATFILE>(path);
+  auto first = Opened(path);
+  auto second = Opened(path);
   ASSERT_NE(first->Play("a.wav", SND_ASYNC), 0);
   ASSERT_NE(second->Play("wav\\b.wav", SND_ASYNC), 0);  // replaces the first one's
   first.reset();
   EXPECT_TRUE(Playing()) << "the second container's sound goes on";
-  auto idle = std::make_unique<RESDATFILE>(path);
+  auto idle = Opened(path);
   idle.reset();
   EXPECT_TRUE(Playing());
   second.reset();

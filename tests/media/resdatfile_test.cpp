@@ -48,7 +48,8 @@ TEST_F(ResDatFileTest, LooksUpWholeNamesIgnoringWindows1250Case) {
   w.Add("b", 1, "");
   w.Add("ab", 1, "");
   w.Add("a", 1, "");
-  RESDATFILE f(Write(w));
+  RESDATFILE f;
+  f.Open(Write(w));
   ASSERT_EQ(f.status, 0);
   ASSERT_EQ(f.EntryCount(), 5);
 
@@ -97,7 +98,8 @@ TEST_F(ResDatFileTest, KindComesFromTheNameOnlyWhenStoredAs255) {
   // Only the lowest byte of the kind word counts.
   std::size_t kindPos = image.size() - 4;  // last record's kind word ends the directory
   image.replace(kindPos, 4, I32(0x7E5A0003));
-  RESDATFILE f(WriteBytes(image));
+  RESDATFILE f;
+  f.Open(WriteBytes(image));
   ASSERT_EQ(f.status, 0);
   struct Case {
     const char* name;
@@ -111,13 +113,15 @@ TEST_F(ResDatFileTest, KindComesFromTheNameOnlyWhenStoredAs255) {
   }
   ResDatWriter w7;
   w7.Add("seven.wav", 7, "");
-  RESDATFILE f7(Write(w7, "7.dat"));
+  RESDATFILE f7;
+  f7.Open(Write(w7, "7.dat"));
   EXPECT_EQ(f7.Entry(0).kind, 7);
 }
 
 TEST_F(ResDatFileTest, EmptyDirectoriesOpenWithNoEntries) {
   for (std::int32_t count : {0, -1, INT32_MIN}) {
-    RESDATFILE f(WriteBytes(I32(count) + "garbage behind"));
+    RESDATFILE f;
+    f.Open(WriteBytes(I32(count) + "garbage behind"));
     EXPECT_EQ(f.status, 0) << count;
     EXPECT_EQ(f.EntryCount(), 0);
     EXPECT_EQ(f.FindEntry(""), -1);
@@ -125,15 +129,42 @@ TEST_F(ResDatFileTest, EmptyDirectoriesOpenWithNoEntries) {
   }
 }
 
-TEST_F(ResDatFileTest, MissingFileFailsAndStaysFailed) {
-  RESDATFILE f(ModulePath(tmp / "nope.dat"));
-  EXPECT_EQ(f.status, -1);
-  EXPECT_FALSE(f.problem.empty());
+// Never opened, or opened on a path with no file: a container with nothing in it.
+TEST_F(ResDatFileTest, UnopenedOrMissingFileHasNothingAndSaysWhy) {
+  RESDATFILE unopened;
+  RESDATFILE missing;
+  EXPECT_FALSE(missing.Open(ModulePath(tmp / "nope.dat")));
+  EXPECT_EQ(unopened.problem, "not opened");
+  EXPECT_EQ(missing.problem, "cannot open " + (tmp / "nope.dat"));
+  for (RESDATFILE* f : {&unopened, &missing}) {
+    EXPECT_EQ(f->status, -1);
+    EXPECT_EQ(f->FindEntry("a"), -1);
+    std::vector<unsigned char> buf{1, 2};
+    EXPECT_EQ(f->ReadEntry(0, buf), -1);
+    memistream ms(*f, "qel_Kalmira.txt");
+    EXPECT_EQ(Lines(ms), std::vector<std::string>{""});
+  }
+}
+
+// Opening again replaces the directory and the identity that caches key on, whether the
+// new file opens or not.
+TEST_F(ResDatFileTest, OpeningAgainReplacesWhatWasOpen) {
+  ResDatWriter a, b;
+  a.Add("a", 1, "first");
+  b.Add("b", 1, "second");
+  const AnsiString pathA = Write(a, "a.dat"), pathB = Write(b, "b.dat");
+  RESDATFILE f;
+  ASSERT_TRUE(f.Open(pathA));
+  const std::uint64_t first = f.serial;
+  ASSERT_TRUE(f.Open(pathB));
+  EXPECT_NE(f.serial, first);
   EXPECT_EQ(f.FindEntry("a"), -1);
-  std::vector<unsigned char> buf{1, 2};
-  EXPECT_EQ(f.ReadEntry(0, buf), -1);
-  memistream ms(f, "qel_Kalmira.txt");
-  EXPECT_EQ(Lines(ms), std::vector<std::string>{""});
+  std::vector<char> bytes;
+  EXPECT_EQ(f.ReadEntry(f.FindEntry("b"), bytes), 6);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "second");
+  EXPECT_FALSE(f.Open(ModulePath(tmp / "nope.dat")));
+  EXPECT_EQ(f.EntryCount(), 0);
+  EXPECT_EQ(f.ReadEntry(0, bytes), -1);
 }
 
 TEST_F(ResDatFileTest, BrokenDirectoriesAreRefusedWithoutReadingPastThem) {
@@ -151,7 +182,8 @@ TEST_F(ResDatFileTest, BrokenDirectoriesAreRefusedWithoutReadingPastThem) {
       {"reserved field cut short", I32(1) + "\x01"},
   };
   for (const Case& c : cases) {
-    RESDATFILE f(WriteBytes(c.bytes));
+    RESDATFILE f;
+    f.Open(WriteBytes(c.bytes));
     EXPECT_EQ(f.status, -1) << c.what;
     EXPECT_EQ(f.EntryCount(), 0) << c.what;
     EXPECT_FALSE(f.file.IsOpen()) << c.what;
@@ -167,7 +199,8 @@ TEST_F(ResDatFileTest, DirectoryMustLieInTheFirstBlock) {
   ResDatWriter fits;
   fits.Add(AnsiString(std::string(nameLen, 'n')), 1, "data");
   EXPECT_TRUE(fits.DirectoryFits());
-  RESDATFILE f(Write(fits));
+  RESDATFILE f;
+  f.Open(Write(fits));
   ASSERT_EQ(f.status, 0) << f.problem;
   std::vector<unsigned char> buf;
   EXPECT_EQ(f.ReadEntry(0, buf), 4);
@@ -181,7 +214,8 @@ TEST_F(ResDatFileTest, DirectoryMustLieInTheFirstBlock) {
 
   // ...and by the reader, even though the file goes on behind the block.
   std::string bytes = I32(1) + I32(0) + std::string(nameLen + 1, 'n') + '\0' + I32(0) + I32(0) + I32(1);
-  RESDATFILE g(WriteBytes(bytes, "big.dat"));
+  RESDATFILE g;
+  g.Open(WriteBytes(bytes, "big.dat"));
   EXPECT_EQ(g.status, -1);
 }
 
@@ -190,7 +224,8 @@ TEST_F(ResDatFileTest, DuplicateNamesFindOneOfThem) {
   w.Add("Dup.txt", 255, "first");
   w.Add("other", 1, "");
   w.Add("dup.TXT", 255, "second");
-  RESDATFILE f(Write(w));
+  RESDATFILE f;
+  f.Open(Write(w));
   int i = f.FindEntry("DUP.txt");
   ASSERT_GE(i, 0);
   std::vector<unsigned char> buf;
@@ -206,7 +241,8 @@ TEST_F(ResDatFileTest, ReadsOnlyTheBytesPresent) {
   w.AddRaw("beyond", 1, 1 << 30, 10);
   w.AddRaw("negative_size", 1, 0, -5);
   w.AddRaw("negative_offset", 1, -100, 10);
-  RESDATFILE f(Write(w));
+  RESDATFILE f;
+  f.Open(Write(w));
   ASSERT_EQ(f.status, 0);
   std::vector<unsigned char> buf;
   EXPECT_EQ(f.ReadEntry(f.FindEntry("data"), buf), 10);
@@ -228,7 +264,8 @@ TEST_F(ResDatFileTest, KeepsReadingFromTheOpenHandle) {
   ResDatWriter w;
   w.Add("a.txt", 255, "alpha");
   AnsiString path = Write(w);
-  RESDATFILE f(path);
+  RESDATFILE f;
+  f.Open(path);
   std::filesystem::remove(tmp / "t.dat");
   std::vector<unsigned char> buf;
   EXPECT_EQ(f.ReadEntry(f.FindEntry("A.TXT"), buf), 5);
@@ -239,7 +276,8 @@ TEST_F(ResDatFileTest, TextStreamHandsOverLinesUntranslated) {
   w.Add("list.txt", 255, "POZIOM 1\r\nczerwony czerwony.jpg\r\n\r\nlast");
   w.Add("empty.txt", 255, "");
   w.Add("bin", 1, std::string("a\0b", 3));
-  RESDATFILE f(Write(w));
+  RESDATFILE f;
+  f.Open(Write(w));
 
   memistream list(f, "LIST.TXT");
   EXPECT_EQ(list.size, 39);
@@ -268,18 +306,23 @@ TEST_F(ResDatFileTest, TextStreamHandsOverLinesUntranslated) {
 }
 
 TEST_F(ResDatFileTest, TextStreamFromDiskAddsAZeroByteBehind) {
-  RESDATFILE f(ModulePath(tmp / "none.dat"));  // a failed container is fine for disk files
   AnsiString path = ModulePath(tmp.Write("ó.txt", "x\r\ny"));
-  memistream ms(f, path, true);
+  memistream ms;
+  EXPECT_TRUE(ms.ReadDiskFile(path));
   EXPECT_EQ(ms.size, 4);
   ASSERT_EQ(ms.buffer.size(), 5u);
   EXPECT_EQ(ms.buffer[4], '\0');
   EXPECT_EQ(Lines(ms), (std::vector<std::string>{"x\r", "y"}));
 
-  memistream missing(f, ModulePath(tmp / "absent.txt"), true);
+  memistream missing;
+  EXPECT_FALSE(missing.ReadDiskFile(ModulePath(tmp / "absent.txt")));
   EXPECT_EQ(Lines(missing), std::vector<std::string>{""});
-  memistream folder(f, ModulePath(tmp.native()), true);
+  memistream folder;
+  EXPECT_FALSE(folder.ReadDiskFile(ModulePath(tmp.native())));
   EXPECT_EQ(Lines(folder), std::vector<std::string>{""});
+  // A stream that held a file and then fails to read another holds the empty line.
+  EXPECT_FALSE(ms.ReadDiskFile(ModulePath(tmp / "absent.txt")));
+  EXPECT_EQ(Lines(ms), std::vector<std::string>{""});
 }
 
 TEST_F(ResDatFileTest, DestructorRunsTheReleaseHookFirst) {
@@ -287,7 +330,8 @@ TEST_F(ResDatFileTest, DestructorRunsTheReleaseHookFirst) {
   AnsiString path = Write(w);
   bool bufferAlive = false;
   {
-    RESDATFILE f(path);
+    RESDATFILE f;
+    f.Open(path);
     f.soundBuffer.assign(16, 1);
     f.beforeRelease = [&] { bufferAlive = f.soundBuffer.size() == 16; };
   }

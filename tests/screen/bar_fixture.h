@@ -85,7 +85,8 @@ class BarTest : public ::testing::Test {
   // A bar on `path` along the bottom of the window, `w` x `h`.
   ControlPanel* MakeBar(int w, int h, const AnsiString& path) {
     if (form->Width() < w) form->SetBounds(0, 0, w, form->Height());
-    auto* bar = new ControlPanel(form, path);
+    auto* bar = new ControlPanel(form);
+    bar->OpenDataFile(path);
     bar->SetParent(form);
     bar->SetBounds(0, form->ClientHeight() - h, w, h);
     return bar;

@@ -96,7 +96,7 @@ TEST_F(Tempo, TheResultIsTheSelectionHoweverTheDialogCloses) {
 }
 
 TEST_F(Tempo, OpensOwnedByTheControlBar) {
-  auto* bar = new ControlPanel(owner, ModulePath("/nonexistent/kalmira/missing.dat"));
+  auto* bar = new ControlPanel(owner);
   bar->SetParent(owner);
   bar->SetBounds(0, 672, 1024, 96);
   bar->SetLayout(ControlPanel::Layout::RightWrongCentred, {.loudspeaker = true, .clock = true, .zonePercent = 60, .bannerBold = true, .captionsBold = true});

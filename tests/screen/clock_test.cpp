@@ -82,7 +82,8 @@ class Clock : public ::testing::Test {
 
 TEST_F(Clock, StartsFullAndLoadsEveryTileOnce) {
   ClockData data(tmp);
-  RESDATFILE f(data.path);
+  RESDATFILE f;
+  f.Open(data.path);
   CClock clock(form, f);
   EXPECT_EQ(clock.Parent(), form);
   EXPECT_EQ(clock.State(), 60);
@@ -102,7 +103,8 @@ TEST_F(Clock, StartsFullAndLoadsEveryTileOnce) {
 
 TEST_F(Clock, ReloadsOnlyTheTilesWhoseBitmapChanges) {
   ClockData data(tmp);
-  RESDATFILE f(data.path);
+  RESDATFILE f;
+  f.Open(data.path);
   CClock clock(form, f);
   struct Step {
     float fraction;
@@ -126,7 +128,8 @@ TEST_F(Clock, ReloadsOnlyTheTilesWhoseBitmapChanges) {
 
 TEST_F(Clock, AMissingBitmapKeepsTheOldOneUntilAnotherStateAsks) {
   ClockData data(tmp, {"std\\clock_5_3A.bmp"}, {"std\\clock_5_39.bmp"});
-  RESDATFILE f(data.path);
+  RESDATFILE f;
+  f.Open(data.path);
   CClock clock(form, f);
   clock.SetFraction(59.0f / 60);
   clock.SetFraction(58.0f / 60);  // tile 5's bitmap is missing here
@@ -144,7 +147,8 @@ TEST_F(Clock, AMissingBitmapKeepsTheOldOneUntilAnotherStateAsks) {
 }
 
 TEST_F(Clock, AFailedContainerLeavesEveryTileEmpty) {
-  RESDATFILE f(ModulePath(tmp / "missing.dat"));
+  RESDATFILE f;
+  f.Open(ModulePath(tmp / "missing.dat"));
   CClock clock(form, f);
   clock.SetClockSize(85);
   clock.SetFraction(0.3f);
@@ -157,7 +161,8 @@ TEST_F(Clock, AFailedContainerLeavesEveryTileEmpty) {
 }
 
 TEST_F(Clock, TilesArePlacedOnTheSquare) {
-  RESDATFILE f(ModulePath(tmp / "missing.dat"));
+  RESDATFILE f;
+  f.Open(ModulePath(tmp / "missing.dat"));
   CClock clock(form, f);
   clock.SetClockSize(85);
   EXPECT_EQ(clock.Width(), 85);
@@ -167,7 +172,8 @@ TEST_F(Clock, TilesArePlacedOnTheSquare) {
 }
 
 TEST_F(Clock, NeedsAWindowedOwner) {
-  RESDATFILE f(ModulePath(tmp / "missing.dat"));
+  RESDATFILE f;
+  f.Open(ModulePath(tmp / "missing.dat"));
   EXPECT_THROW(CClock(&d.App(), f), std::invalid_argument);
 }
 
@@ -175,7 +181,8 @@ class ClockLooks : public Clock, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ClockLooks, DrawnFromTheTileBitmaps) {
   ClockData data(tmp);
-  RESDATFILE f(data.path);
+  RESDATFILE f;
+  f.Open(data.path);
   form->SetBounds(0, 0, 112, 112);
   form->SetColor(clWhite);
   auto* clock = new CClock(form, f);

@@ -62,7 +62,8 @@ TEST_F(KalmiraDatTest, PackedFolderReadsBackThroughTheModuleReader) {
   ASSERT_EQ(pack.status, 0) << pack.err;
   EXPECT_NE(pack.out.find("5 entries"), std::string::npos) << pack.out;
 
-  RESDATFILE f(ModulePath(tmp / "out.dat"));
+  RESDATFILE f;
+  f.Open(ModulePath(tmp / "out.dat"));
   ASSERT_EQ(f.status, 0) << f.problem;
   struct Case {
     AnsiString name;

@@ -51,7 +51,8 @@ class TherapistFolder : public ::testing::Test {
     return r;
   }
   std::string Entry(const std::string& dat, const AnsiString& name) {
-    RESDATFILE f(ModulePath(dat));
+    RESDATFILE f;
+    f.Open(ModulePath(dat));
     const int i = f.FindEntry(name);
     if (i < 0) return "<missing>";
     std::vector<char> b;

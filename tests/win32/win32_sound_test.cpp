@@ -90,7 +90,8 @@ TEST_F(Win32SoundTest, DataFileSoundsPlayFromTheirImageBlockingOrInTheBackground
   w.Add("noise.wav", 255, "not a sound at all, just text");
   std::string error;
   ASSERT_TRUE(w.WriteFile(Path("q.dat"), error)) << error;
-  RESDATFILE f(Path("q.dat"));
+  RESDATFILE f;
+  f.Open(Path("q.dat"));
   ASSERT_EQ(f.status, 0);
 
   const struct {
@@ -132,7 +133,8 @@ TEST_F(Win32SoundTest, FilesPlayByTheirPathThroughTheSystem) {
   EXPECT_NE(sndPlaySoundA(tone.c_str(), SND_ASYNC), 0);
   EXPECT_NE(PlaySoundA(nullptr, nullptr, 0), 0);
 
-  RESDATFILE none(Path("no.dat"));  // no data file needed for a sound from disk
+  RESDATFILE none;  // no data file needed for a sound from disk
+  none.Open(Path("no.dat"));
   EXPECT_NE(none.Play(tone, SND_SYNC, true), -1);
   EXPECT_NE(none.Play(mulaw, SND_SYNC, true), -1);
 }

@@ -269,7 +269,8 @@ int Extract(const std::string& file, const std::string& name, const std::string&
     err << "kalmira-dat: " << file << ": the path cannot be written in Windows-1250\n";
     return kFailed;
   }
-  RESDATFILE data(modulePath);
+  RESDATFILE data;
+  data.Open(modulePath);
   if (data.status != 0) {
     err << "kalmira-dat: " << data.problem << "\n";
     return kFailed;

@@ -1,16 +1,10 @@
 #include "word_lists.h"
 
-#include <unistd.h>
-
-#include <filesystem>
-
 #include "content/scenario.h"
-#include "platform/exe_folder.h"
 #include "platform/files.h"
 #include "text/cp1250.h"
 
 namespace kalmira::dattool {
-namespace fs = std::filesystem;
 namespace {
 
 const char* const kLists[2] = {"qel_Kalmira.txt", "qel_KalmiraRzecz.txt"};
@@ -30,26 +24,6 @@ bool IsUtf8(std::string_view s, bool& multibyte) {
   }
   return true;
 }
-
-// Points the executable folder at a scratch folder while the scenario is built, so the
-// tool leaves no log folder beside itself.
-class ScratchExeFolder {
- public:
-  ScratchExeFolder() {
-    std::error_code ec;
-    path_ = fs::temp_directory_path(ec) / ("kalmira-dat-" + std::to_string(::getpid()));
-    fs::create_directories(path_, ec);
-    SetExeFolderOverride(path_.string());
-  }
-  ~ScratchExeFolder() {
-    SetExeFolderOverride("");
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-
- private:
-  fs::path path_;
-};
 
 // The loader's decision about an odd line, in words for the list's author.
 std::string Explain(const ListNote& n) {
@@ -108,9 +82,9 @@ bool PrepareWordList(const AnsiString& entryName, std::vector<unsigned char>& by
 
 WordListReport CheckWordLists(const std::string& file) {
   WordListReport r;
-  ScratchExeFolder scratch;
-  CThisScenario sc(ModulePath(file));
-  if (sc.DataFile.status != 0) return r;  // the directory checks say why
+  // Read as the exercise reads, with no daily log: the tool writes nothing beside itself.
+  CThisScenario sc;
+  if (!sc.Open(ModulePath(file))) return r;  // the directory checks say why
   const bool have[2] = {sc.DataFile.FindEntry(kLists[0]) >= 0, sc.DataFile.FindEntry(kLists[1]) >= 0};
   if (!have[0] && !have[1]) return r;  // not an exercise file: nothing to compare
   // What the exercise itself decides, as it reads: no rule of its own here.
