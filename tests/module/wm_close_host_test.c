@@ -4,7 +4,7 @@
  * and the next showing runs a training of its own until it too is closed; closing the
  * only window must not leave the module's application quitting.
  *
- *   kalmira_module_wm_close_host LIBRARY */
+ *   kalmira_module_wm_close_host LIBRARY WM_READY_TOOL */
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
@@ -77,12 +77,12 @@ static void CloseTheWindow(pid_t host) {
 }
 
 int main(int argc, char** argv) {
-  char display[32], said[16];
-  int up[2], status = 0, i;
+  char display[32], said[16], ready[4096];
+  int up[2], status = 0;
   pid_t xvfb, pid;
   int log;
-  if (argc != 2) {
-    fprintf(stderr, "usage: %s LIBRARY\n", argv[0]);
+  if (argc != 3) {
+    fprintf(stderr, "usage: %s LIBRARY WM_READY_TOOL\n", argv[0]);
     return 2;
   }
   HostOnX11();
@@ -100,9 +100,10 @@ int main(int argc, char** argv) {
     execlp("openbox", "openbox", "--sm-disable", (char*)NULL);
     _exit(127);
   }
-  for (i = 0; i < 100 && system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") != 0; ++i)
-    SleepMs(100);
-  CHECK(i < 100);
+  /* Openbox names itself before it looks after windows, and a window mapped in between is
+   * never shown: the host starts once a probe window was. */
+  snprintf(ready, sizeof ready, "'%s' 30", argv[2]);
+  CHECK(system(ready) == 0);
   if (pipe(up) != 0) return 1;
   fflush(NULL);
   pid = fork();
