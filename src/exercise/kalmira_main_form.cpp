@@ -80,8 +80,7 @@ TKalmiraMainForm::TKalmiraMainForm(TComponent* owner, std::unique_ptr<CThisScena
 }
 
 TKalmiraMainForm::~TKalmiraMainForm() {
-  // A showing that never closed leaves its bar behind; its owner (the window's owner)
-  // may have freed it already.
+  // A showing that never closed leaves its bar behind.
   FreeControlBar();
   if (cursorHidden_ && Screen) Screen->SetCursor(savedCursor_);
   // The scenario goes before the base form: nothing may reach it from there.
@@ -149,7 +148,7 @@ void TKalmiraMainForm::CreateScreenParts() {
 }
 
 void TKalmiraMainForm::FreeControlBar() {
-  if (ControlBar && !barAlive_.expired()) delete ControlBar;
+  delete ControlBar;
   ControlBar = nullptr;
 }
 
@@ -162,9 +161,11 @@ void TKalmiraMainForm::FormShow(TObject*) {
   }
   // A bar left by a showing that never closed goes first.
   FreeControlBar();
-  ControlBar = new ControlPanel(Owner());
+  // The window's own: only the window frees it, so it never outlives the window nor is
+  // freed behind its back (the window's owner going first frees the window, which frees
+  // its bar).
+  ControlBar = new ControlPanel(this);
   ControlBar->OpenDataFile(Scenario->DataFile.path);
-  barAlive_ = ControlBar->AliveToken();
   ControlBar->SetName("ControlBar");
   ControlBar->SetParent(this);
   // The page is read here: the layout below follows its settings.

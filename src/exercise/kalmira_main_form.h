@@ -113,7 +113,6 @@ class TKalmiraMainForm : public TForm {
   void Execute(const ScreenCommands& commands);
   void Carry(const ScreenCommand& command);
 
-  TAliveToken barAlive_;
   // The screen cursor while a touch screen hides it.
   bool cursorHidden_ = false;
   TCursor savedCursor_ = crDefault;

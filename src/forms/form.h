@@ -42,7 +42,7 @@ class TForm : public TWinControl {
   void Close();
   // Destroys the form once the current event is over.
   void Release();
-  // Runs a nested loop until ModalResult is set or the form closes.
+  // Runs a nested loop (TModalLoop) until ModalResult is set or the form closes.
   TModalResult ShowModal();
   bool Modal() const { return modal_; }
   // The form that was active when this one last became modal (null: none, or gone).
@@ -124,6 +124,7 @@ class TForm : public TWinControl {
 
  private:
   friend class TApplication;
+  friend class TModalLoop;
   void ApplyPosition();
   void ApplyMaximised();
   void ApplyAutoSize();

@@ -4,6 +4,7 @@
 #include "forms/application.h"
 #include "forms/form.h"
 #include "forms/form_tab_order.h"
+#include "forms/modal_loop.h"
 
 namespace kalmira {
 
@@ -111,66 +112,6 @@ void TForm::Release() {
   if (app_) app_->DeferFree(this);
 }
 
-TModalResult TForm::ShowModal() {
-  if (!app_ || Parent()) return mrCancel;
-  if (modal_) return mrCancel;  // already in its own loop
-  TAliveToken alive = AliveToken();
-  TApplication* app = app_;
-  modalResult_ = mrNone;
-  // Its owner is the form it blocks: the modal form below it, else the last one shown.
-  modalOwner_ = app->TopModal();
-  if (!modalOwner_) {
-    const std::vector<TForm*> shown = app->ShownForms();
-    for (auto it = shown.rbegin(); it != shown.rend() && !modalOwner_; ++it)
-      if (*it != this) modalOwner_ = *it;
-  }
-  ownerAlive_ = modalOwner_ ? modalOwner_->AliveToken() : TAliveToken();
-  modal_ = true;
-  app->PushModal(this);
-  bool started = false;
-  // Leaves the modal state whichever way the loop ends.
-  auto finish = [&] {
-    if (alive.expired()) return;
-    app->PopModal(this);
-    modal_ = false;
-    if (started) app->GetBackend().ModalEnded(*this);
-  };
-  try {
-    if (Visible()) {
-      // Shown before: make it the active one again.
-      app->FormVisibilityChanged(*this, true);
-    } else {
-      Show();
-    }
-    if (alive.expired()) return mrAbort;
-    started = true;
-    app->GetBackend().ModalStarted(*this);
-    bool stalled = false;
-    while (!alive.expired()) {
-      // A terminating application closes its modal forms; one that refuses stays open and
-      // its loop goes on handling messages (no spinning in place).
-      if (app->Terminated() && modalResult_ == mrNone) modalResult_ = mrCancel;
-      if (modalResult_ != mrNone) {
-        if (stalled || CloseModal()) break;
-        if (alive.expired()) break;
-      }
-      if (!app->HandleMessage()) {
-        // Nothing can ever close the form: give up instead of waiting forever.
-        stalled = true;
-        if (!alive.expired() && modalResult_ == mrNone) modalResult_ = mrAbort;
-      }
-    }
-  } catch (...) {
-    // OnShow or OnClose threw: the form stops being modal, hides, and the caller gets it.
-    finish();
-    if (!alive.expired() && Visible()) Guard(this, [&] { Hide(); });
-    throw;
-  }
-  if (alive.expired()) return mrAbort;
-  TModalResult result = modalResult_;
-  finish();
-  if (Visible()) Hide();
-  return result;
-}
+TModalResult TForm::ShowModal() { return TModalLoop(*this).Run(); }
 
 }  // namespace kalmira

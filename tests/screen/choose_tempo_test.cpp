@@ -112,5 +112,19 @@ TEST_F(Tempo, OpensOwnedByTheControlBar) {
   delete bar;
 }
 
+// The bar goes while its tempo dialog is open (the window closed behind it): the dialog
+// goes with it, no choice comes back, and nothing of it is touched or freed again.
+TEST_F(Tempo, ABarFreedWhileItsDialogIsOpenGivesNoChoice) {
+  auto* bar = new ControlPanel(owner);
+  bar->SetParent(owner);
+  d.OnModal = [&](TForm& f) {
+    d.Click(&f, "RBSzybkie");
+    d.Then([&] { delete bar; }, 0.5);
+  };
+  EXPECT_EQ(ChooseTempo(bar, 1), 0);
+  EXPECT_EQ(d.App().TopModal(), nullptr);
+  EXPECT_EQ(owner->ComponentCount(), 0);
+}
+
 }  // namespace
 }  // namespace kalmira
