@@ -49,26 +49,39 @@ build() {
 }
 
 # Each target runs ${KALMIRA_FUZZ_SECONDS} seconds when that is set, else what its source
-# asks for ("// fuzz-seconds: 15"), else 30.
+# asks for ("// fuzz-seconds: 15"), else 30. Each is one process on one core, so as many
+# run at once as there are cores.
 run_fuzzers() {
-  local dir=build/fuzz/bin
-  local found=0
+  local dir=build/fuzz/bin target name corpus seconds running=0 rc=0
+  local -a names=() pids=()
   for target in "$dir"/fuzz_*; do
     [ -x "$target" ] || continue
-    found=1
-    local name corpus seconds
     name=$(basename "$target")
     seconds=${KALMIRA_FUZZ_SECONDS:-$(sed -n 's|^// fuzz-seconds: *\([0-9]*\).*|\1|p' "fuzz/$name.cpp" 2>/dev/null | head -n 1)}
     seconds=${seconds:-30}
     corpus=build/fuzz/corpus/$name
     mkdir -p "$corpus"
     [ -d "fuzz/seeds/$name" ] && cp -n fuzz/seeds/"$name"/* "$corpus"/ 2>/dev/null || true
+    if [ $running -ge "$(jobs)" ]; then wait -n || true; running=$((running - 1)); fi
     log "fuzz: $name for ${seconds}s"
     "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 "$corpus" \
-      >"build/fuzz/$name.log" 2>&1 || { tail -n 60 "build/fuzz/$name.log"; echo "fuzz target $name failed"; return 1; }
-    grep -E '^(stat::number_of_executed_units|Done)' "build/fuzz/$name.log" || true
+      >"build/fuzz/$name.log" 2>&1 &
+    names+=("$name") pids+=($!) running=$((running + 1))
   done
-  [ $found -eq 1 ] || echo "no fuzz targets built"
+  [ ${#names[@]} -gt 0 ] || { echo "no fuzz targets built"; return 0; }
+  local i
+  for i in "${!names[@]}"; do
+    name=${names[$i]}
+    if wait "${pids[$i]}"; then
+      echo "-- $name"
+      grep -E '^(stat::number_of_executed_units|Done)' "build/fuzz/$name.log" || true
+    else
+      tail -n 60 "build/fuzz/$name.log"
+      echo "fuzz target $name failed"
+      rc=1
+    fi
+  done
+  return $rc
 }
 
 # The Windows build's WAV reader (mingw, under Wine) on the corpus the Linux WAV fuzzer

@@ -57,6 +57,7 @@ class SessionTest : public ::testing::Test {
     s.Klawiatura = s.Mysz = true;
     s.CzasReakcji = 3;
     s.CzasTreningu = 30;
+    settings = s;
     session = std::make_unique<TrainingSession>(*scenario);
   }
   void TearDown() override {
@@ -70,6 +71,7 @@ class SessionTest : public ::testing::Test {
   void Begin(int tempo) {
     clock = kShown;
     scenario->Levels[0] = levels;
+    scenario->Settings = settings;
     scenario->Settings.Szybkosc = tempo;
     session->Begin(kShown);
     ASSERT_TRUE(scenario->NextItem());
@@ -81,6 +83,7 @@ class SessionTest : public ::testing::Test {
 
   testing::TempFolder tmp;
   std::vector<CThisScenario::Level> levels;
+  CThisProperties settings;  // as each training starts
   TDateTime clock = kShown;
   std::unique_ptr<CThisScenario> scenario;
   std::unique_ptr<TrainingSession> session;
@@ -101,6 +104,13 @@ const std::vector<std::string> kQuestionSounds = {
     "play _silence_0_5.wav", "play item co.wav", "play _silence_0_5.wav", "play _silence_0_5.wav",
     "play _silence_0_5.wav", "play _silence_0_5.wav"};
 
+const std::vector<std::string> kRedSilences = {"play item p:\\red.wav", "play _silence_0_5.wav",
+                                               "play _silence_0_5.wav", "play _silence_0_5.wav",
+                                               "play _silence_0_5.wav"};
+const std::vector<std::string> kAppleSilences = {"play item p:\\apple.wav", "play _silence_0_5.wav",
+                                                 "play _silence_0_5.wav", "play _silence_0_5.wav",
+                                                 "play _silence_0_5.wav"};
+
 std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
   std::vector<std::string> all;
   for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
@@ -114,6 +124,8 @@ struct Row {
   std::optional<TrainingInput> input = std::nullopt;  // none: a tick
   // The task and the training as they are.
   bool independent = false;
+  bool repeating = false;  // else the naming form
+  int material = 0;
   bool correct = false;
   bool pending = false;
   int secondsSinceStart = 1;  // of the task's reaction time
@@ -140,6 +152,9 @@ TEST_P(CycleTable, EveryTempo) {
     CThisProperties& s = scenario->Settings;
     s.Nadzorowany = !row.independent;
     s.Samodzielny = row.independent;
+    s.Nazywanie = !row.repeating;
+    s.Powtarzanie = row.repeating;
+    s.MaterialCw = row.material;
     s.Klawiatura = row.keyboard;
     s.Mysz = row.mouse;
     if (row.levelMark) {
@@ -193,6 +208,10 @@ const Row kTicks[] = {
      .state = tsFeedback, .countdown = Same(1), .pending = true,
      .next = tsFeedback,
      .commands = {"banner PRAWIDLOWE", "repaint", "play item p:\\red.wav", "play item p:\\apple.wav"}},
+    {.what = "wrong answer's feedback, adjective with noun: the phrase",
+     .state = tsFeedback, .countdown = Same(1), .material = 1, .pending = true,
+     .next = tsFeedback,
+     .commands = {"banner PRAWIDLOWE", "repaint", "play item p:\\red apple.wav"}},
     {.what = "feedback counting",
      .state = tsFeedback, .countdown = Same(3),
      .next = tsFeedback, .nextCountdown = Same(2)},
@@ -281,6 +300,12 @@ const Row kTicks[] = {
      .state = tsItemShown, .countdown = Same(0), .independent = true,
      .next = tsPresented, .nextCountdown = {3, 1, 1},
      .commands = Join({kQuestionSounds, {"loudspeaker shown"}})},
+    {.what = "item shown, repeating form: the words, then the reaction time",
+     .state = tsItemShown, .countdown = Same(0), .repeating = true,
+     .next = tsPresented, .nextCountdown = {1, 0, 0},
+     .commands = Join({{kQuestionSounds.begin(), kQuestionSounds.begin() + 5}, kRedSilences,
+                       {kQuestionSounds.begin() + 5, kQuestionSounds.end()}, kAppleSilences,
+                       {"reaction starts", "loudspeaker shown"}})},
     {.what = "training-over message counting",
      .state = tsTrainingOver, .countdown = Same(1),
      .next = tsTrainingOver,
@@ -300,6 +325,9 @@ const Row kTicks[] = {
      .state = tsPresented, .countdown = Same(0), .independent = true,
      .next = tsAnswer, .nextCountdown = Same(-1),
      .commands = {"PDalej shown", "clock 1.00"}},
+    {.what = "a value no state uses",
+     .state = static_cast<TaskState>(3), .countdown = Same(1),
+     .next = static_cast<TaskState>(3), .nextCountdown = Same(1)},
     {.what = "level message counting",
      .state = tsLevelMessage, .countdown = Same(1),
      .next = tsLevelMessage,
@@ -376,10 +404,7 @@ const Row kInputs[] = {
     {.what = "Space: the item's words again",
      .state = tsAnswer, .countdown = Same(0), .input = kSpace,
      .next = tsAnswer,
-     .commands = {"play item p:\\red.wav", "play _silence_0_5.wav", "play _silence_0_5.wav", "play _silence_0_5.wav",
-                  "play _silence_0_5.wav", "play item p:\\apple.wav", "play _silence_0_5.wav",
-                  "play _silence_0_5.wav", "play _silence_0_5.wav", "play _silence_0_5.wav", "reaction starts",
-                  "loudspeaker shown"}},
+     .commands = Join({kRedSilences, kAppleSilences, {"reaction starts", "loudspeaker shown"}})},
     {.what = "Space while marked",
      .state = tsMarked, .countdown = Same(1), .input = kSpace,
      .next = tsMarked, .nextCountdown = Same(1)},

@@ -4,7 +4,7 @@
  * and the next showing runs a training of its own until it too is closed; closing the
  * only window must not leave the module's application quitting.
  *
- *   kalmira_module_wm_close_host LIBRARY */
+ *   kalmira_module_wm_close_host LIBRARY WM_READY_TOOL */
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
@@ -15,6 +15,8 @@
 #include "c_xserver.h"
 
 static int toParent = -1;
+static pid_t wm = -1;
+static char wmLog[] = "/tmp/kalmira-openbox-XXXXXX";
 static void Tell(const char* s) {
   if (write(toParent, s, strlen(s)) != (ssize_t)strlen(s)) _exit(90);
 }
@@ -57,15 +59,30 @@ static void CloseTheWindow(pid_t host) {
     if (system(cmd) == 0) return;
     SleepMs(100);
   }
-  fprintf(stderr, "no window of the host to close\n");
+  fprintf(stderr, "no window of the host to close; what the server holds:\n");
+  fflush(stderr);
+  snprintf(cmd, sizeof cmd,
+           "xprop -root _NET_SUPPORTING_WM_CHECK _NET_CLIENT_LIST _NET_ACTIVE_WINDOW >&2; "
+           "for w in $(xdotool search --pid %d); do xwininfo -id $w | grep -E 'xwininfo|Map State|geometry' >&2; done; "
+           "xwininfo -root -tree | head -n 30 >&2",
+           (int)host);
+  if (system(cmd) != 0) fprintf(stderr, "(the listing failed)\n");
+  snprintf(cmd, sizeof cmd,
+           "command -v gdb >/dev/null && gdb -q -batch -p %d -ex 'thread apply all bt 12' 2>/dev/null | grep '^#' >&2",
+           (int)host);
+  if (system(cmd) != 0) fprintf(stderr, "(no stack of the host)\n");
+  fprintf(stderr, "the window manager %s; it said:\n", waitpid(wm, NULL, WNOHANG) == 0 ? "runs" : "has ended");
+  snprintf(cmd, sizeof cmd, "cat %s >&2", wmLog);
+  if (system(cmd) != 0) fprintf(stderr, "(nothing)\n");
 }
 
 int main(int argc, char** argv) {
-  char display[32], said[16];
-  int up[2], status = 0, i;
-  pid_t xvfb, wm, pid;
-  if (argc != 2) {
-    fprintf(stderr, "usage: %s LIBRARY\n", argv[0]);
+  char display[32], said[16], ready[4096];
+  int up[2], status = 0;
+  pid_t xvfb, pid;
+  int log;
+  if (argc != 3) {
+    fprintf(stderr, "usage: %s LIBRARY WM_READY_TOOL\n", argv[0]);
     return 2;
   }
   HostOnX11();
@@ -75,15 +92,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   setenv("DISPLAY", display, 1);
+  log = mkstemp(wmLog);
+  if (log < 0) return 1;
   wm = fork();
   if (wm == 0) {
-    if (!freopen("/dev/null", "w", stderr) || !freopen("/dev/null", "w", stdout)) _exit(126);
+    if (dup2(log, 1) < 0 || dup2(log, 2) < 0) _exit(126);
     execlp("openbox", "openbox", "--sm-disable", (char*)NULL);
     _exit(127);
   }
-  for (i = 0; i < 100 && system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") != 0; ++i)
-    SleepMs(100);
-  CHECK(i < 100);
+  /* Openbox names itself before it looks after windows, and a window mapped in between is
+   * never shown: the host starts once a probe window was. */
+  snprintf(ready, sizeof ready, "'%s' 30", argv[2]);
+  CHECK(system(ready) == 0);
   if (pipe(up) != 0) return 1;
   fflush(NULL);
   pid = fork();
@@ -97,6 +117,7 @@ int main(int argc, char** argv) {
   SleepMs(2500); /* the opening instruction is on */
   CloseTheWindow(pid);
   Heard(up[0], 5000, said, 4);
+  if (strcmp(said, "ce0") != 0) fprintf(stderr, "after the first close the host said \"%s\"\n", said);
   CHECK(strcmp(said, "ce0") == 0); /* the first training's record; the second one starts */
   /* The second training runs on until its window is closed too. */
   Heard(up[0], 3000, said, sizeof said);
@@ -111,6 +132,8 @@ int main(int argc, char** argv) {
   waitpid(wm, NULL, 0);
   kill(xvfb, SIGTERM);
   waitpid(xvfb, NULL, 0);
+  close(log);
+  unlink(wmLog);
   if (failures) fprintf(stderr, "%d check(s) failed\n", failures);
   return failures ? 1 : 0;
 }
