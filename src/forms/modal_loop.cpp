@@ -59,16 +59,14 @@ TModalResult TModalLoop::Run() {
     app_->GetBackend().ModalStarted(*form_);
     bool stalled = false;
     while (TForm* f = Form()) {
+      // Nothing can ever close the form: give up instead of waiting forever.
+      if (stalled && f->modalResult_ == mrNone) f->modalResult_ = mrAbort;
       // A terminating application closes its modal forms; one that refuses stays open and
       // its loop goes on handling messages (no spinning in place).
       if (app_->Terminated() && f->modalResult_ == mrNone) f->modalResult_ = mrCancel;
       // CloseModal answers true when a handler freed the form.
       if (f->modalResult_ != mrNone && (stalled || f->CloseModal())) break;
-      if (!app_->HandleMessage()) {
-        // Nothing can ever close the form: give up instead of waiting forever.
-        stalled = true;
-        if (TForm* still = Form(); still && still->modalResult_ == mrNone) still->modalResult_ = mrAbort;
-      }
+      if (!app_->HandleMessage()) stalled = true;
     }
   } catch (...) {
     // OnShow or OnClose threw: the form stops being modal, hides, and the caller gets it.

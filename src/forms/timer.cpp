@@ -107,10 +107,11 @@ void TTimer::Update() {
     appAlive_ = app_->AliveToken();
     id_ = app_->Timers().Create();
   }
-  TAliveToken alive = AliveToken();
   TApplication* app = app_;
-  app_->Timers().Start(id_, app_->NowMs(), interval_, [this, alive, app] {
-    if (alive.expired() || !OnTimer) return;
+  // The destructor takes the entry out of the queue, and a pass looks each entry up
+  // before firing it: a freed timer is never fired.
+  app_->Timers().Start(id_, app_->NowMs(), interval_, [this, app] {
+    if (!OnTimer) return;
     auto h = OnTimer;
     app->Guarded(this, [&] { h(this); });
   });
