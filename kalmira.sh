@@ -20,7 +20,7 @@ PACKAGES=(
   nsis zip unzip poppler-utils python3-openpyxl
 )
 
-log() { printf '\n== %s\n' "$*"; }
+log() { printf '\n== %s (at %d s)\n' "$*" "$SECONDS"; }
 
 ensure_packages() {
   local missing=()
@@ -147,18 +147,29 @@ run_win32_tests() {
 cmd_test() {
   ensure_packages
   build default
-  build asan
-  # The Windows and fuzz builds compile, at a lower priority, while the tests run: those
-  # mostly wait on windows, servers and sounds, and on two cores this saves minutes.
-  local later_log=build/later-builds.log later
-  ( renice -n 10 -p "$BASHPID" >/dev/null 2>&1 || true; build win32 && build fuzz --target fuzz_all ) >"$later_log" 2>&1 &
+  # The other builds compile at a lower priority while the tests run: those mostly wait on
+  # windows, servers and sounds, and on two cores this saves minutes. The sanitizer build
+  # is needed first, so it gets the larger share.
+  local asan_log=build/asan-build.log later_log=build/later-builds.log asan later
+  mkdir -p build
+  ( renice -n 10 -p "$BASHPID" >/dev/null 2>&1 || true; build asan ) >"$asan_log" 2>&1 &
+  asan=$!
+  ( renice -n 15 -p "$BASHPID" >/dev/null 2>&1 || true; build win32 && build fuzz --target fuzz_all ) >"$later_log" 2>&1 &
   later=$!
   CTEST_FAILED=0 CTEST_TOTAL=0
   local rc=0
   log "tests: default"
   run_ctest default || rc=1
-  log "tests: asan"
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest asan || rc=1
+  log "sanitizer build (made meanwhile)"
+  if wait "$asan"; then
+    grep -E '^== ' "$asan_log" || true
+    log "tests: asan"
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest asan || rc=1
+  else
+    tail -n 80 "$asan_log"
+    echo "the sanitizer build failed (whole output in $asan_log)"
+    CTEST_FAILED=$((CTEST_FAILED + 1)) rc=1
+  fi
   log "windows and fuzz builds (made meanwhile)"
   if ! wait "$later"; then
     tail -n 80 "$later_log"
