@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace kalmira;
   MemFile mem(std::string_view(reinterpret_cast<const char*>(data), size));
   if (!mem.ok()) return 0;
-  RESDATFILE f(ModulePath(mem.Path()));
-  if (f.status != 0) return 0;
+  RESDATFILE f;
+  if (!f.Open(ModulePath(mem.Path()))) return 0;
   int limit = f.EntryCount() < 64 ? f.EntryCount() : 64;
   for (int i = 0; i < limit; ++i) {
     const FILEENTRY& e = f.Entry(i);

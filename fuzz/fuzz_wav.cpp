@@ -55,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MemFile mem(image);
   if (!mem.ok()) return 0;
   {
-    RESDATFILE file(ModulePath(mem.Path()));
-    if (file.status != 0) __builtin_trap();
+    RESDATFILE file;
+    if (!file.Open(ModulePath(mem.Path()))) __builtin_trap();
     file.Play("DŹWIĘK.WAV"_cp, SND_SYNC);
     file.Play("dźwięk.wav"_cp, SND_ASYNC);
   }

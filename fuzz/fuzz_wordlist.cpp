@@ -38,7 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MemFile file(image);
   if (!file.ok()) return 0;
   {
-    CThisScenario scenario{ModulePath(file.Path())};
+    CThisScenario scenario;
+    scenario.Open(ModulePath(file.Path()));
+    scenario.OpenLog();
     if (scenario.LoadContent()) {
       scenario.CheckResources();
       for (int material = 0; material < 2; ++material) {
