@@ -217,13 +217,8 @@ void TKalmiraMainForm::FormShow(TObject*) {
 }
 
 bool TKalmiraMainForm::ReactionClockOnPage() const {
-  if (TWinControl* page = Scenario->SettingsPanel) {
-    // The page names its controls with the module's prefix.
-    for (const char* name : {"KalmiraCkCzasReakcji", "CkCzasReakcji"}) {
-      TControl* c = page->FindControl(name);
-      if (c && c->ClassName() == "TCheckBox") return static_cast<TCheckBox*>(c)->Checked();
-    }
-  }
+  if (Scenario->SettingsPage)
+    if (const std::optional<bool> checked = Scenario->SettingsPage->ReactionTimeChecked()) return *checked;
   // Without the page: a clock exactly when the answer time is limited.
   return Settings().CzasReakcji != kNoTimeLimit;
 }
