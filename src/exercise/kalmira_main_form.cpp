@@ -4,7 +4,6 @@
 
 #include "exercise/training_clock.h"
 #include "forms/application.h"
-#include "platform/exe_folder.h"
 #include "screen/choose_tempo.h"
 #include "text/cp1250.h"
 
@@ -35,15 +34,7 @@ TLabel* QuestionLabel(TKalmiraMainForm* owner, TWinControl* parent, const char* 
   return label;
 }
 
-std::unique_ptr<CThisScenario> LoadedBesideExecutable() {
-  auto content = std::make_unique<CThisScenario>();
-  content->Load(ExeFolder() + "\\qel_Kalmira.dat");
-  return content;
-}
-
 }  // namespace
-
-TKalmiraMainForm::TKalmiraMainForm(TComponent* owner) : TKalmiraMainForm(owner, LoadedBesideExecutable()) {}
 
 TKalmiraMainForm::TKalmiraMainForm(TComponent* owner, std::unique_ptr<CThisScenario> content)
     : TForm(owner),

@@ -11,7 +11,6 @@
 #include "forms/form.h"
 #include "module/caught.h"
 #include "module/own_backend.h"
-#include "platform/exe_folder.h"
 #include "settings_page/kalmira_panel_form.h"
 
 namespace kalmira {
@@ -46,10 +45,8 @@ void CModule::CreateWindows() {
   // The host's application owns the settings form, this copy's own the exercise window;
   // both run on the installed (host's) application's loop and backend.
   settingsForm_ = new TKalmiraPanelForm(Application);
-  // The data file beside the host program's executable; the window opens nothing itself.
-  auto content = std::make_unique<CThisScenario>();
-  content->Load(ExeFolder() + "\\qel_Kalmira.dat");
-  exerForm_ = new TKalmiraMainForm(installation_->Previous().application, std::move(content));
+  // The window opens nothing itself.
+  exerForm_ = new TKalmiraMainForm(installation_->Previous().application, CThisScenario::LoadedBesideExecutable());
   exerForm_->SetCallback(callback_);
 }
 
