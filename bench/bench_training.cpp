@@ -125,6 +125,14 @@ void NoteShown(const RESDATFILE& dat, const AnsiString& name, TMyImage& image, s
   into.insert({index, area.areaWidth, area.areaHeight});
 }
 
+// The window as the module makes it: the content loaded from the folder's data file
+// (its daily log in the folder too), then handed over.
+TKalmiraMainForm* MakeWindow(TApplication& app, const std::string& folder) {
+  auto content = std::make_unique<CThisScenario>();
+  content->Load(AnsiString::FromUtf8(folder + "/qel_Kalmira.dat"));
+  return new TKalmiraMainForm(&app, std::move(content));
+}
+
 // 30 minutes of supervised naming from level 1: the patient answers 1 s after the buttons,
 // three of every four right, and presses Space once on every fifth task.
 TrainingFigures RunTraining(const std::string& folder, Variant v, int width = 1024, int height = 768,
@@ -134,7 +142,7 @@ TrainingFigures RunTraining(const std::string& folder, Variant v, int width = 10
   d.SetScreenSize(width, height);
   TrainingFigures f;
   {
-    auto* form = new TKalmiraMainForm(&d.App());
+    auto* form = MakeWindow(d.App(), folder);
     if (v == Variant::uncached)
       for (TMyImage* p : {form->Picture1, form->Picture2}) p->SetPictureCache(nullptr);
     CThisProperties& s = form->Settings();
@@ -287,7 +295,7 @@ void ConstructWindow(benchmark::State& state) {
   SetExeFolderOverride(folder.path());
   TestDriver d;
   for (auto _ : state) {
-    auto* form = new TKalmiraMainForm(&d.App());
+    auto* form = MakeWindow(d.App(), folder.path());
     benchmark::DoNotOptimize(form->ContentFailed);
     state.PauseTiming();
     delete form;

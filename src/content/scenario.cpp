@@ -10,6 +10,7 @@
 #include "content/spelled_word.h"
 #include "media/event_log.h"
 #include "media/string_manipulator.h"
+#include "platform/exe_folder.h"
 #include "text/cp1250.h"
 
 namespace kalmira {
@@ -219,6 +220,12 @@ bool CThisScenario::Load(const AnsiString& dataFilePath) {
   if (!LoadContent()) return false;
   CheckResources();
   return true;
+}
+
+std::unique_ptr<CThisScenario> CThisScenario::LoadedBesideExecutable() {
+  auto content = std::make_unique<CThisScenario>();
+  content->Load(ExeFolder() + "\\qel_Kalmira.dat");
+  return content;
 }
 
 void CThisScenario::Log(const AnsiString& message) const {

@@ -3,6 +3,7 @@
 // materials' level tables, the current task, the item draw and the results.
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "content/aktualne_cw.h"
@@ -97,6 +98,9 @@ class CThisScenario : public CBaseScenario {
   // answer later.
   bool Load(const AnsiString& dataFilePath);
   bool Loaded() const { return loaded_; }
+  // The module's content: a scenario loaded from "qel_Kalmira.dat" beside the host
+  // program's executable, whether or not that loaded (see Loaded).
+  static std::unique_ptr<CThisScenario> LoadedBesideExecutable();
 
   RESDATFILE DataFile;
   CThisCwiczenie Task;

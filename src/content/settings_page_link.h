@@ -1,6 +1,8 @@
 #pragma once
 // What the scenario asks of the settings page. The page lives in a layer above this one
 // and implements the interface; the scenario only keeps a pointer to it.
+#include <optional>
+
 namespace kalmira {
 
 class CThisProperties;
@@ -15,6 +17,9 @@ class CSettingsPageLink {
   // Puts the level reached (as the page shows it, from 1) and the tempo (1 .. 3) on the
   // page, so that the next training starts there.
   virtual void WriteLevelAndTempo(int shownLevel, int tempo) = 0;
+  // Whether the page's reaction-time box is checked (the bar then has room for the
+  // clock); none when the page cannot tell.
+  virtual std::optional<bool> ReactionTimeChecked() const { return std::nullopt; }
 };
 
 }  // namespace kalmira

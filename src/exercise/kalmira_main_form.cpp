@@ -4,7 +4,6 @@
 
 #include "exercise/training_clock.h"
 #include "forms/application.h"
-#include "platform/exe_folder.h"
 #include "screen/choose_tempo.h"
 #include "text/cp1250.h"
 
@@ -35,15 +34,7 @@ TLabel* QuestionLabel(TKalmiraMainForm* owner, TWinControl* parent, const char* 
   return label;
 }
 
-std::unique_ptr<CThisScenario> LoadedBesideExecutable() {
-  auto content = std::make_unique<CThisScenario>();
-  content->Load(ExeFolder() + "\\qel_Kalmira.dat");
-  return content;
-}
-
 }  // namespace
-
-TKalmiraMainForm::TKalmiraMainForm(TComponent* owner) : TKalmiraMainForm(owner, LoadedBesideExecutable()) {}
 
 TKalmiraMainForm::TKalmiraMainForm(TComponent* owner, std::unique_ptr<CThisScenario> content)
     : TForm(owner),
@@ -217,13 +208,8 @@ void TKalmiraMainForm::FormShow(TObject*) {
 }
 
 bool TKalmiraMainForm::ReactionClockOnPage() const {
-  if (TWinControl* page = Scenario->SettingsPanel) {
-    // The page names its controls with the module's prefix.
-    for (const char* name : {"KalmiraCkCzasReakcji", "CkCzasReakcji"}) {
-      TControl* c = page->FindControl(name);
-      if (c && c->ClassName() == "TCheckBox") return static_cast<TCheckBox*>(c)->Checked();
-    }
-  }
+  if (Scenario->SettingsPage)
+    if (const std::optional<bool> checked = Scenario->SettingsPage->ReactionTimeChecked()) return *checked;
   // Without the page: a clock exactly when the answer time is limited.
   return Settings().CzasReakcji != kNoTimeLimit;
 }

@@ -27,9 +27,6 @@ class TKalmiraMainForm : public TForm {
   // file. Content that did not load (or none) leaves the window without screen parts,
   // and it closes as soon as shown.
   TKalmiraMainForm(TComponent* owner, std::unique_ptr<CThisScenario> content);
-  // Loads the executable folder's "qel_Kalmira.dat" first: the whole-training tests
-  // make the window this way.
-  explicit TKalmiraMainForm(TComponent* owner);
   ~TKalmiraMainForm() override;
   AnsiString ClassName() const override { return "TKalmiraMainForm"; }
 

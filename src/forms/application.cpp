@@ -85,12 +85,12 @@ void TApplication::SetBackend(std::unique_ptr<Backend> backend) {
 void TApplication::Run() {
   if (mainForm_ && !mainForm_->Visible()) mainForm_->Show();
   ++loopDepth_;
+  const TWatched<TForm> main = mainForm_;
   const bool hadMain = mainForm_ != nullptr;
-  TAliveToken mainAlive = hadMain ? mainForm_->AliveToken() : TAliveToken();
   while (!terminated_) {
     if (!HandleMessage()) break;
     // Closing or freeing the main form ends the program.
-    if (hadMain && (mainAlive.expired() || !mainForm_ || !mainForm_->Visible())) terminated_ = true;
+    if (hadMain && (!main.Get() || !mainForm_ || !mainForm_->Visible())) terminated_ = true;
   }
   --loopDepth_;
 }
@@ -156,14 +156,14 @@ void TApplication::HandleException(TObject* sender) {
 
 void TApplication::DeferException(TComponent* sender, std::exception_ptr e) {
   if (!e) return;
-  pendingExceptions_.push_back({sender, sender ? sender->AliveToken() : TAliveToken(), std::move(e)});
+  pendingExceptions_.push_back({sender, std::move(e)});
 }
 
 void TApplication::ShowDeferredExceptions() {
   while (!pendingExceptions_.empty()) {
     PendingException p = std::move(pendingExceptions_.front());
     pendingExceptions_.erase(pendingExceptions_.begin());
-    TObject* sender = p.sender && !p.senderAlive.expired() ? p.sender : nullptr;
+    TObject* sender = p.sender.Get();
     try {
       std::rethrow_exception(p.error);
     } catch (...) {
@@ -224,19 +224,17 @@ void TApplication::PopModal(TForm* f) {
 
 void TApplication::DeferFree(TComponent* c) {
   if (!c) return;
-  for (std::size_t i = 0; i < deferred_.size(); ++i)
-    if (deferred_[i] == c && !deferredTokens_[i].expired()) return;
+  for (const TWatched<TComponent>& w : deferred_)
+    if (w.Get() == c) return;
   deferred_.push_back(c);
-  deferredTokens_.push_back(c->AliveToken());
 }
 
 void TApplication::FreeDeferred() {
   while (!deferred_.empty()) {
-    TComponent* c = deferred_.back();
-    TAliveToken t = deferredTokens_.back();
+    // Null when something freed it first.
+    TComponent* c = deferred_.back().Get();
     deferred_.pop_back();
-    deferredTokens_.pop_back();
-    if (!t.expired()) delete c;
+    delete c;
   }
 }
 

@@ -109,11 +109,9 @@ class TApplication : public TComponent {
   std::vector<TForm*> forms_;
   std::vector<TForm*> shown_;
   std::vector<TForm*> modals_;
-  std::vector<TAliveToken> deferredTokens_;
-  std::vector<TComponent*> deferred_;
+  std::vector<TWatched<TComponent>> deferred_;
   struct PendingException {
-    TComponent* sender;
-    TAliveToken senderAlive;
+    TWatched<TComponent> sender;
     std::exception_ptr error;
   };
   std::vector<PendingException> pendingExceptions_;

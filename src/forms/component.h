@@ -23,6 +23,21 @@ class TObject {
 // code that runs after a handler asks a weak token first.
 using TAliveToken = std::weak_ptr<void>;
 
+// A component remembered by something that does not own it (the form a modal one blocks,
+// a form waiting to be freed, the sender of an exception shown later): Get() is null
+// once the component is destroyed, so the remembered pointer cannot be used after it.
+template <class T>
+class TWatched {
+ public:
+  TWatched() = default;
+  TWatched(T* component) : component_(component), alive_(component ? component->AliveToken() : TAliveToken()) {}
+  T* Get() const { return alive_.expired() ? nullptr : component_; }
+
+ private:
+  T* component_ = nullptr;
+  TAliveToken alive_;
+};
+
 class TComponent : public TObject {
  public:
   explicit TComponent(TComponent* owner);

@@ -46,7 +46,7 @@ class TForm : public TWinControl {
   TModalResult ShowModal();
   bool Modal() const { return modal_; }
   // The form that was active when this one last became modal (null: none, or gone).
-  TForm* ModalOwner() const { return ownerAlive_.expired() ? nullptr : modalOwner_; }
+  TForm* ModalOwner() const { return modalOwner_.Get(); }
   TModalResult ModalResult() const { return modalResult_; }
   void SetModalResult(TModalResult r) { modalResult_ = r; }
 
@@ -148,8 +148,7 @@ class TForm : public TWinControl {
   bool shownOnce_ = false;
   TModalResult modalResult_ = mrNone;
   Rect normalBounds_;
-  TForm* modalOwner_ = nullptr;
-  TAliveToken ownerAlive_;
+  TWatched<TForm> modalOwner_;
   TWinControl* active_ = nullptr;
   TControl* hover_ = nullptr;
   unsigned hoverChanges_ = 0;

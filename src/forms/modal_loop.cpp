@@ -22,7 +22,6 @@ TModalLoop::TModalLoop(TForm& form)
       if (*it != &form) blocked = *it;
   }
   form.modalOwner_ = blocked;
-  form.ownerAlive_ = blocked ? blocked->AliveToken() : TAliveToken();
   form.modal_ = true;
   app_->PushModal(&form);
 }

@@ -146,10 +146,9 @@ void TButtonControl::MouseUp(TMouseButton b, TShiftState s, int x, int y) {
 TButton::TButton(TComponent* owner) : TButtonControl(owner) { SetBounds(0, 0, 75, 25); }
 
 void TButton::Click() {
-  TAliveToken alive = AliveToken();
   if (modalResult_ != mrNone)
     if (TForm* f = ParentForm()) f->SetModalResult(modalResult_);
-  if (!alive.expired()) TControl::Click();
+  TControl::Click();
 }
 
 void TButton::Paint(TCanvas& canvas) {

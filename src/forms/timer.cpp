@@ -83,7 +83,8 @@ TTimer::TTimer(TComponent* owner) : TComponent(owner) { Update(); }
 
 TTimer::~TTimer() {
   MarkDestroying();
-  if (app_ && id_ && !appAlive_.expired()) app_->Timers().Stop(id_);
+  // A timer may outlive its application.
+  if (TApplication* app = app_.Get(); app && id_) app->Timers().Stop(id_);
 }
 
 void TTimer::SetEnabled(bool v) {
@@ -100,17 +101,17 @@ void TTimer::SetInterval(int ms) {
 }
 
 void TTimer::Update() {
-  if (app_ && id_ && !appAlive_.expired()) app_->Timers().Stop(id_);
+  if (TApplication* app = app_.Get(); app && id_) app->Timers().Stop(id_);
   if (!enabled_ || interval_ <= 0) return;
-  if (app_ != Application || !id_ || appAlive_.expired()) {
-    app_ = Application;
-    appAlive_ = app_->AliveToken();
-    id_ = app_->Timers().Create();
+  TApplication* app = app_.Get();
+  if (app != Application || !id_) {
+    app = Application;
+    app_ = app;
+    id_ = app->Timers().Create();
   }
-  TApplication* app = app_;
   // The destructor takes the entry out of the queue, and a pass looks each entry up
   // before firing it: a freed timer is never fired.
-  app_->Timers().Start(id_, app_->NowMs(), interval_, [this, app] {
+  app->Timers().Start(id_, app->NowMs(), interval_, [this, app] {
     if (!OnTimer) return;
     auto h = OnTimer;
     app->Guarded(this, [&] { h(this); });

@@ -69,8 +69,7 @@ class TTimer : public TComponent {
   void Update();
   bool enabled_ = true;
   int interval_ = 1000;
-  TApplication* app_ = nullptr;  // the queue the timer is in
-  TAliveToken appAlive_;
+  TWatched<TApplication> app_;  // the queue the timer is in
   TimerQueue::Id id_ = 0;
 };
 

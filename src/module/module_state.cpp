@@ -11,7 +11,6 @@
 #include "forms/form.h"
 #include "module/caught.h"
 #include "module/own_backend.h"
-#include "platform/exe_folder.h"
 #include "settings_page/kalmira_panel_form.h"
 
 namespace kalmira {
@@ -46,16 +45,13 @@ void CModule::CreateWindows() {
   // The host's application owns the settings form, this copy's own the exercise window;
   // both run on the installed (host's) application's loop and backend.
   settingsForm_ = new TKalmiraPanelForm(Application);
-  settingsAlive_ = settingsForm_->AliveToken();
-  // The data file beside the host program's executable; the window opens nothing itself.
-  auto content = std::make_unique<CThisScenario>();
-  content->Load(ExeFolder() + "\\qel_Kalmira.dat");
-  exerForm_ = new TKalmiraMainForm(installation_->Previous().application, std::move(content));
+  // The window opens nothing itself.
+  exerForm_ = new TKalmiraMainForm(installation_->Previous().application, CThisScenario::LoadedBesideExecutable());
   exerForm_->SetCallback(callback_);
 }
 
 int CModule::ReadyResult() const {
-  if (!exerForm_ || !settingsForm_ || !exerForm_->Scenario) return -1;
+  if (!exerForm_ || !settingsForm_.Get() || !exerForm_->Scenario) return -1;
   if (exerForm_->Scenario->DataFile.status == -1 || exerForm_->ContentFailed) return -1;
   return 0;
 }
@@ -63,7 +59,7 @@ int CModule::ReadyResult() const {
 int CModule::Initialize(TApplication* application, TScreen* screen) {
   // Called again while the windows exist: they stay as they are (the host may have
   // embedded the page).
-  if (exerForm_ || settingsForm_ || state_ != State::Loaded) return -1;
+  if (exerForm_ || settingsForm_.Get() || state_ != State::Loaded) return -1;
   try {
     InstallHostObjects(application, screen);
     ReadPlatformSettings();
@@ -86,16 +82,14 @@ int CModule::Initialize(TApplication* application, TScreen* screen) {
 
 TForm* CModule::ExerForm() const { return exerForm_; }
 
-TForm* CModule::PropForm() const {
-  if (!settingsForm_ || settingsAlive_.expired()) return nullptr;
-  return settingsForm_;
-}
+TForm* CModule::PropForm() const { return settingsForm_.Get(); }
 
 TWinControl* CModule::Panel() const {
-  if (!PropForm()) return nullptr;
+  TForm* form = PropForm();
+  if (!form) return nullptr;
   // Looked up, not remembered: a host that destroyed the window it embedded the panel
   // in has destroyed the panel with it.
-  TComponent* panel = settingsForm_->FindComponent("Panel_Kalmira");
+  TComponent* panel = form->FindComponent("Panel_Kalmira");
   return panel ? panel->AsWinControl() : nullptr;
 }
 
@@ -147,7 +141,7 @@ int CModule::ShowExerForm(int value1, int value2) {
     // settings it last read.
     TWinControl* panel = Panel();
     if (panel) {
-      settingsForm_->ConnectScenario(scenario);
+      settingsForm_.Get()->ConnectScenario(scenario);
     } else {
       scenario.SetSettingsPage(nullptr);
     }
@@ -186,12 +180,11 @@ void CModule::Finalize() {
   }
   finalizePending_ = false;
   try {
-    if (settingsForm_ && !settingsAlive_.expired()) delete settingsForm_;
+    delete settingsForm_.Get();
   } catch (...) {
     LogCaught("FinalizeScriptForms (settings page)");
   }
   settingsForm_ = nullptr;
-  settingsAlive_.reset();
   try {
     delete exerForm_;
   } catch (...) {

@@ -56,8 +56,8 @@ class CModule {
   void CreateWindows();
   int ReadyResult() const;
 
-  TKalmiraPanelForm* settingsForm_ = nullptr;
-  TAliveToken settingsAlive_;  // the host's application may free the form first
+  // The host's application owns it and may free it first.
+  TWatched<TKalmiraPanelForm> settingsForm_;
   TKalmiraMainForm* exerForm_ = nullptr;
   TRN_RESULTS_CALLBACK callback_ = nullptr;
 

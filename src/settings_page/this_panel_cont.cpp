@@ -158,6 +158,11 @@ void CThisPanelCont::OnRepetitionChosen(TObject*) { EnablePresentations(false); 
 
 // ---- the scenario's view of the page ------------------------------------------------
 
+std::optional<bool> CThisPanelCont::ReactionTimeChecked() const {
+  if (!CkCzasReakcji || !PageAlive()) return std::nullopt;  // not built or gone
+  return CkCzasReakcji->Checked();
+}
+
 void CThisPanelCont::ReadProperties(CThisProperties& s) {
   if (!CkCzasReakcji || !RBNazywanie || !PageAlive()) return;  // not built or gone: nothing to read
   if (!FinishPendingEntry()) return;

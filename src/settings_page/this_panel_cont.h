@@ -30,6 +30,7 @@ class CThisPanelCont : public CBasePanelCont, public CSettingsPageLink {
   // ---- CSettingsPageLink ----
   void ReadProperties(CThisProperties& settings) override;
   void WriteLevelAndTempo(int shownLevel, int tempo) override;
+  std::optional<bool> ReactionTimeChecked() const override;
 
   // ---- material ----
   TPanel* PMaterial = nullptr;

@@ -20,7 +20,7 @@ TEST_F(LifecycleTest, WordListsMissingCloseAtOnce) {
   w.Add("_ping_zle.wav", 255, std::string("RIFF"));
   std::string error;
   ASSERT_TRUE(w.WriteFile(ExeFolder() + "\\qel_Kalmira.dat", error)) << error;
-  form = new TKalmiraMainForm(&driver->App());
+  form = new TKalmiraMainForm(&driver->App(), CThisScenario::LoadedBesideExecutable());
   form->SetCallback(&TrainingTest::Callback);
   EXPECT_TRUE(form->ContentFailed);
   EXPECT_EQ(form->Line1, nullptr);
@@ -70,7 +70,7 @@ TEST_F(LifecycleTest, ApplicationGoneDuringATraining) {
 // answers three of four right; every picture shown decodes, every sound named plays.
 TEST_F(LifecycleTest, ThirtyMinutesOnTheDemoFile) {
   std::filesystem::copy_file(KALMIRA_DEMO_DAT, std::filesystem::path(tmp.native()) / "qel_Kalmira.dat");
-  form = new TKalmiraMainForm(&driver->App());
+  form = new TKalmiraMainForm(&driver->App(), CThisScenario::LoadedBesideExecutable());
   form->SetCallback(&TrainingTest::Callback);
   page = new TKalmiraPanelForm(&driver->App());
   page->ConnectScenario(*form->Scenario);

@@ -115,7 +115,7 @@ TKalmiraMainForm& TrainingTest::MakeForm(const DataOptions& data) {
 
   std::string error;
   EXPECT_TRUE(w.WriteFile(ExeFolder() + "\\qel_Kalmira.dat", error)) << error;
-  form = new TKalmiraMainForm(&driver->App());
+  form = new TKalmiraMainForm(&driver->App(), CThisScenario::LoadedBesideExecutable());
   form->SetCallback(&TrainingTest::Callback);
   if (!page) page = new TKalmiraPanelForm(&driver->App());
   page->ConnectScenario(*form->Scenario);

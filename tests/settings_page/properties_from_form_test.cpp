@@ -203,6 +203,7 @@ TEST_F(ScenarioPageTest, AHostThatDestroysItsWindowTakesThePageWithIt) {
   ASSERT_FALSE(LogMessages().empty());
   EXPECT_EQ(LogMessages().back().rfind("Właściwości: Poziom=9;", 0), 0u) << LogMessages().back();
   page->WriteLevelAndTempo(3, 3);
+  EXPECT_EQ(page->ReactionTimeChecked(), std::nullopt) << "the window's bar falls back on the settings";
   s->SummarizeTraining();
   EXPECT_EQ(s->Training.Props, nullptr);
   page->ConnectScenario(*s);

@@ -252,7 +252,7 @@ void SdlBackend::SetOwner(TForm& form, SDL_Window* w) {
   SDL_Window* ow = owner ? WindowOf(*owner) : nullptr;
   if (!ow) return;
   SDL_SetWindowModalFor(w, ow);
-  owners_[&form] = {owner, owner->AliveToken()};
+  owners_[&form] = owner;
 }
 
 void SdlBackend::CoverScreen(SDL_Window* w) {
@@ -310,7 +310,7 @@ void SdlBackend::Forget(TForm& form) {
   if (it == windows_.end()) return;
   SDL_Window* ownerWindow = nullptr;
   if (auto o = owners_.find(&form); o != owners_.end()) {
-    if (!o->second.second.expired()) ownerWindow = WindowOf(*o->second.first);
+    if (TForm* owner = o->second.Get()) ownerWindow = WindowOf(*owner);
     owners_.erase(o);
   }
   // The keyboard goes back to the form this one blocked before its window goes away.

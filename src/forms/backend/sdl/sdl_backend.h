@@ -10,6 +10,7 @@
 #include <string>
 
 #include "forms/backend.h"
+#include "forms/component.h"
 #include "platform/sound.h"
 
 struct SDL_Window;
@@ -94,7 +95,7 @@ class SdlBackend : public Backend {
   std::string problem_;
   std::map<TForm*, SDL_Window*> windows_;
   // A modal form's window and the form it blocks (the keyboard goes back there).
-  std::map<TForm*, std::pair<TForm*, std::weak_ptr<void>>> owners_;
+  std::map<TForm*, TWatched<TForm>> owners_;
   SdlSound sound_;
   TCursor cursor_ = crDefault;
   void* cursors_[12] = {};
