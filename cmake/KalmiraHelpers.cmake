@@ -28,6 +28,9 @@ function(kalmira_test_suite name)
   add_executable(${name} ${K_SOURCES})
   target_link_libraries(${name} PRIVATE ${K_LIBS} kalmira_testsupport GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE KALMIRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  # The test framework's headers are most of what a test file costs to compile: read once
+  # per suite.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   if(CMAKE_CROSSCOMPILING)
     # Under Wine each process start costs: the whole binary is one test there.
     add_test(NAME ${name} COMMAND ${name})

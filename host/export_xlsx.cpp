@@ -43,7 +43,7 @@ struct ColumnSpec {
   const char* heading;
   double width;
 };
-constexpr ColumnSpec kColumns[] = {
+constexpr ColumnSpec kSheetColumns[] = {
     {"Nr", 7},          {"Pacjent", 24},       {"Data", 17},        {"Czas pracy", 11},
     {"Czas przerw", 11}, {"Materiał", 24},     {"Poziom od", 10},    {"Poziom do", 10},
     {"Dobrze", 8},      {"Źle", 8},           {"Razem", 8},         {"Po czasie", 10},
@@ -161,13 +161,13 @@ bool WriteHistoryXlsx(const std::vector<TrainingRecord>& trainings, const std::s
 
   lxw_worksheet* ws = workbook_add_worksheet(wb, "Treningi");
   lxw_error status = LXW_NO_ERROR;
-  for (lxw_col_t c = 0; c < std::size(kColumns); ++c) {
-    worksheet_set_column(ws, c, c, kColumns[c].width, nullptr);
-    lxw_error e = worksheet_write_string(ws, 0, c, kColumns[c].heading, f.heading);
+  for (lxw_col_t c = 0; c < std::size(kSheetColumns); ++c) {
+    worksheet_set_column(ws, c, c, kSheetColumns[c].width, nullptr);
+    lxw_error e = worksheet_write_string(ws, 0, c, kSheetColumns[c].heading, f.heading);
     if (status == LXW_NO_ERROR) status = e;
   }
   worksheet_freeze_panes(ws, 1, 0);
-  worksheet_autofilter(ws, 0, 0, static_cast<lxw_row_t>(trainings.size()), std::size(kColumns) - 1);
+  worksheet_autofilter(ws, 0, 0, static_cast<lxw_row_t>(trainings.size()), std::size(kSheetColumns) - 1);
   lxw_row_t row = 1;
   for (const TrainingRecord& t : trainings) {
     Row r(ws, row++, status);

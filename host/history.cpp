@@ -94,7 +94,7 @@ class Statement {
   "UPDATE training SET uid = lower(hex(randomblob(16))) WHERE uid IS NULL;\n" \
   "CREATE UNIQUE INDEX training_uid ON training(uid);\n"
 
-constexpr const char* kSchema =
+constexpr const char* kSqliteSchema =
     KALMIRA_PATIENTS_TABLE
     KALMIRA_TRAINING_COLUMNS("training", "patients")
     "CREATE INDEX training_by_patient ON training(patient_id, start_datetime);\n"
@@ -304,7 +304,7 @@ bool History::ReadCopyInMemory() {
 }
 
 bool History::CreateSchema() {
-  std::string sql = std::string(kSchema) + "PRAGMA application_id = " + std::to_string(kApplicationId) +
+  std::string sql = std::string(kSqliteSchema) + "PRAGMA application_id = " + std::to_string(kApplicationId) +
                     ";PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
   int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
   return rc == SQLITE_OK || FailSql(rc, "tworzenia");

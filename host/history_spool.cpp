@@ -12,7 +12,7 @@ namespace kalmira::host {
 
 namespace {
 
-constexpr const char* kSchema =
+constexpr const char* kSpoolSchema =
     "CREATE TABLE IF NOT EXISTS spool("
     " seq INTEGER PRIMARY KEY AUTOINCREMENT,"
     " target TEXT NOT NULL,"
@@ -49,7 +49,7 @@ Spool::Spool(std::string path) : path_(std::move(path)) {
   }
   // Hosts of one workstation share the spool.
   sqlite3_busy_timeout(db_, 5000);
-  if (sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(sqlite3_errmsg(db_));
+  if (sqlite3_exec(db_, kSpoolSchema, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(sqlite3_errmsg(db_));
 }
 
 Spool::~Spool() {

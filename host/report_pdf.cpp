@@ -190,7 +190,7 @@ struct Column {
   double width;
   Align align;
 };
-constexpr Column kColumns[] = {
+constexpr Column kReportColumns[] = {
     {"Data", 72, Align::Left},         {"Czas pracy", 48, Align::Right}, {"Materiał", 108, Align::Left},
     {"Poziomy", 40, Align::Right},     {"Dobrze", 36, Align::Right},     {"Źle", 28, Align::Right},
     {"Po czasie", 42, Align::Right},   {"Śr. reakcja [s]", 60, Align::Right}, {"Przerwy", 36, Align::Right},
@@ -244,7 +244,7 @@ std::string PeriodText(const ReportPeriod& period, const std::vector<TrainingRec
 void TableHeading(Page& page, double& y) {
   double x = kMargin;
   page.Fill(kMargin, y, kRight - kMargin, kRowH + 2, render::RGB(228, 232, 240));
-  for (const Column& c : kColumns) {
+  for (const Column& c : kReportColumns) {
     double at = c.align == Align::Left ? x + 3 : x + c.width - 3;
     page.Text(at, y + 11, c.heading, 8, true, c.align);
     x += c.width;
@@ -255,8 +255,8 @@ void TableHeading(Page& page, double& y) {
 void TableRow(Page& page, double y, const std::vector<std::string>& cells, bool shaded, bool bold) {
   if (shaded) page.Fill(kMargin, y, kRight - kMargin, kRowH, render::RGB(245, 245, 245));
   double x = kMargin;
-  for (std::size_t i = 0; i < cells.size() && i < std::size(kColumns); ++i) {
-    const Column& c = kColumns[i];
+  for (std::size_t i = 0; i < cells.size() && i < std::size(kReportColumns); ++i) {
+    const Column& c = kReportColumns[i];
     double at = c.align == Align::Left ? x + 3 : x + c.width - 3;
     page.Text(at, y + 10, cells[i], 8, bold, c.align);
     x += c.width;

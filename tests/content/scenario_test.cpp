@@ -19,7 +19,7 @@ using namespace kalmira;
 
 namespace {
 
-CWyniki Answer(bool correct, int level = 1) {
+CWyniki AnswerOnLevel(bool correct, int level = 1) {
   CWyniki r;
   r.Correct = correct;
   r.ReactionTime = 2 * kOneSecond;
@@ -58,7 +58,7 @@ TEST(DecideLevelTest, ShareOfRightAnswersMovesTheLevel) {
     p.PoziomNizszy = c.lower;
     p.PoziomWyzszy = c.upper;
     p.Poziom = c.start;
-    for (int i = 0; i < c.total; ++i) s.AddResult(Answer(i < c.right));
+    for (int i = 0; i < c.total; ++i) s.AddResult(AnswerOnLevel(i < c.right));
     bool result = s.DecideLevel(c.levels, p);
     std::string what = std::to_string(c.right) + "/" + std::to_string(c.total);
     EXPECT_EQ(s.LevelChangeMark, c.mark) << what;
@@ -136,7 +136,7 @@ TEST_F(DrawTest, EveryItemOncePerPassThenTheLevelIsDecided) {
     ASSERT_TRUE(s->NextItem());
     EXPECT_EQ(Drawn(), "0." + std::to_string(s->CurrentIndex));
     pass.insert(s->CurrentIndex);
-    s->AddResult(Answer(true));
+    s->AddResult(AnswerOnLevel(true));
   }
   EXPECT_EQ(pass, (std::set<int>{0, 1, 2}));
   EXPECT_EQ(s->LevelChangeMark, 0);  // decided only when the next item is asked for
@@ -180,7 +180,7 @@ TEST_F(DrawTest, SeededTrainingRunsTheSamePassesAndEndsAtTheTop) {
       s->LevelChangeMark = 0;
       drawn.push_back(Drawn());
       bool right = !(pass == 1 && inPass > 0);
-      s->AddResult(Answer(right, s->Settings.Poziom + 1));
+      s->AddResult(AnswerOnLevel(right, s->Settings.Poziom + 1));
       if (++inPass == passSizes[static_cast<std::size_t>(pass)]) {
         inPass = 0;
         ++pass;
@@ -225,8 +225,8 @@ TEST_F(DrawTest, FailedDecisionLeavesTheDrawStateAsItWas) {
   const int last = s->CurrentIndex;
   const std::string item = Drawn();
   s->Task.Correct = true;
-  s->AddResult(Answer(false));
-  s->AddResult(Answer(false));
+  s->AddResult(AnswerOnLevel(false));
+  s->AddResult(AnswerOnLevel(false));
   EXPECT_FALSE(s->NextItem());
   EXPECT_EQ(s->LevelChangeMark, 'P');
   EXPECT_TRUE(s->UsedItems.empty());
@@ -267,7 +267,7 @@ TEST_F(DrawTest, LevelWithoutItemsEndsTheTrainingInsteadOfDividingByZero) {
   Fill(0, {1, 0});
   s->ResetTraining();
   ASSERT_TRUE(s->NextItem());
-  s->AddResult(Answer(true));
+  s->AddResult(AnswerOnLevel(true));
   EXPECT_FALSE(s->NextItem());  // up to the empty level: nothing to draw
   EXPECT_EQ(s->Settings.Poziom, 1);
 
@@ -305,7 +305,7 @@ TEST_F(DrawTest, ResetTrainingStartsAFreshPass) {
   s->ResetTraining();
   ASSERT_TRUE(s->NextItem());
   ASSERT_TRUE(s->NextItem());
-  s->AddResult(Answer(true));
+  s->AddResult(AnswerOnLevel(true));
   s->LevelChangeMark = 'N';
   s->PauseTotal = 5 * kOneSecond;
   now += 1.0;
@@ -346,12 +346,12 @@ TEST_F(TrainingResultsTest, BlocksAreAveragedUnweightedAndTimesTakenFromTheTrain
   for (int i = 0; i < 3; ++i) s.AddPauseSecond(task);
   EXPECT_NEAR(task.ExcludedTime, 3 * kOneSecond, 1e-12);
   // Score 50 over 4 answers, then 100 over 1.
-  for (bool right : {true, true, true, false}) s.AddResult(Answer(right, 1));
+  for (bool right : {true, true, true, false}) s.AddResult(AnswerOnLevel(right, 1));
   EXPECT_EQ(s.CountAnswers().right, 3);
   EXPECT_EQ(s.CountAnswers().wrong, 1);
   s.SummarizeLevelBlock();
   EXPECT_EQ(s.CountAnswers().right, 0);
-  s.AddResult(Answer(true, 2));
+  s.AddResult(AnswerOnLevel(true, 2));
   s.SummarizeLevelBlock();
   now += 10 * 60 * kOneSecond;
   s.SummarizeTraining();
@@ -386,7 +386,7 @@ TEST_F(TrainingResultsTest, HostRecordPaddingIsZeroEvenOverReusedMemory) {
   auto* s = new (storage) CBaseScenario;
   auto bytes = [&] { return reinterpret_cast<const unsigned char*>(&s->Training); };
   for (std::size_t i : PaddingBytes()) EXPECT_EQ(bytes()[i], 0) << "after construction, byte " << i;
-  s->AddResult(Answer(true, 2));
+  s->AddResult(AnswerOnLevel(true, 2));
   s->SummarizeLevelBlock();
   s->SummarizeTraining();
   s->ResetResults();

@@ -11,42 +11,19 @@
 #include "media/resdatfile.h"
 #include "platform/files.h"
 #include "platform/temp_folder.h"
+#include "tools/kalmira_dat_run.h"
 
 using namespace kalmira;
 using kalmira::testing::TempFolder;
+using kalmira::testing::ToolRun;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ToolRun {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
 class KalmiraDatTest : public ::testing::Test {
  protected:
-  ToolRun Tool(std::initializer_list<std::string> args) {
-    std::string cmd = Quote(KALMIRA_DAT_PATH);
-    for (const std::string& a : args) cmd += " " + Quote(a);
-    cmd += " >" + Quote(tmp / "stdout") + " 2>" + Quote(tmp / "stderr");
-    int raw = std::system(cmd.c_str());
-    ToolRun r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = TempFolder::Read(tmp / "stdout");
-    r.err = TempFolder::Read(tmp / "stderr");
-    return r;
-  }
-  std::string Dat(const ResDatWriter& w, const char* name = "t.dat") {
-    std::string error;
-    EXPECT_TRUE(w.WriteFile(ModulePath(tmp / name), error)) << error;
-    return tmp / name;
-  }
+  ToolRun Tool(std::initializer_list<std::string> args) { return RunKalmiraDat(tmp, args); }
+  std::string Dat(const ResDatWriter& w, const char* name = "t.dat") { return WriteDat(tmp, w, name); }
   TempFolder tmp;
 };
 

@@ -10,37 +10,19 @@
 #include "media/resdat_writer.h"
 #include "platform/files.h"
 #include "platform/temp_folder.h"
+#include "tools/kalmira_dat_run.h"
 
 using namespace kalmira;
 using kalmira::testing::TempFolder;
+using kalmira::testing::ToolRun;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ToolRun {
-  int status = -1;
-  std::string out, err;
-};
-
 class UnpackTest : public ::testing::Test {
  protected:
-  ToolRun Tool(std::initializer_list<std::string> args) {
-    auto quote = [](const std::string& s) {
-      std::string q = "'";
-      for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-      return q + "'";
-    };
-    std::string cmd = quote(KALMIRA_DAT_PATH);
-    for (const std::string& a : args) cmd += " " + quote(a);
-    cmd += " >" + quote(tmp / "stdout") + " 2>" + quote(tmp / "stderr");
-    const int raw = std::system(cmd.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, TempFolder::Read(tmp / "stdout"), TempFolder::Read(tmp / "stderr")};
-  }
-  std::string Dat(const ResDatWriter& w, const std::string& name = "t.dat") {
-    std::string error;
-    EXPECT_TRUE(w.WriteFile(ModulePath(tmp / name), error)) << error;
-    return tmp / name;
-  }
+  ToolRun Tool(std::initializer_list<std::string> args) { return RunKalmiraDat(tmp, args); }
+  std::string Dat(const ResDatWriter& w, const std::string& name = "t.dat") { return WriteDat(tmp, w, name); }
   // unpack FILE, pack the folder again: the same bytes.
   void ExpectRoundTrip(const std::string& file, bool utf8, const std::string& folder = "unpacked") {
     ToolRun un = utf8 ? Tool({"unpack", file, tmp / folder, "--utf8"}) : Tool({"unpack", file, tmp / folder});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "forms/render/pixels.h"
+
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -14,7 +16,7 @@
 namespace kalmira::render {
 namespace {
 
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+using pixels::kWhite;
 
 TEST(FitRectTest, PlacementOfEachFit) {
   struct Case {

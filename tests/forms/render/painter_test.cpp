@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "forms/render/pixels.h"
+
 #include <climits>
 #include <functional>
 #include <random>
@@ -11,7 +13,7 @@
 namespace kalmira::render {
 namespace {
 
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+using pixels::kWhite;
 
 // Pixels of b that are not white, inside and outside r.
 struct Ink {

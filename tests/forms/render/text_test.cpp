@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "forms/render/pixels.h"
+
 #include <climits>
 #include <string>
 
@@ -10,7 +12,7 @@
 namespace kalmira::render {
 namespace {
 
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+using pixels::kWhite;
 
 FontSpec Arial(int height, bool bold = false) {
   FontSpec f;
