@@ -70,9 +70,9 @@ x_start() {
       openbox --sm-disable >>"$WORK/wm.txt" 2>&1 &
       wm_pid=$!
       # It names itself before it looks after windows; one mapped in between is never
-      # shown, so the host starts once a probe window was (kalmira_wm_ready).
+      # shown, so the host starts once a probe window was (kalmira_wm_tool ready).
       if wait_for "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || ! kill -0 $wm_pid 2>/dev/null" 300 &&
-         kill -0 "$wm_pid" 2>/dev/null && { [ -z "${KALMIRA_WM_READY:-}" ] || "$KALMIRA_WM_READY" 30; }; then
+         kill -0 "$wm_pid" 2>/dev/null && { [ -z "${KALMIRA_WM_TOOL:-}" ] || "$KALMIRA_WM_TOOL" ready 30; }; then
         X_PIDS+=("$wm_pid")
         break
       fi

@@ -1,10 +1,11 @@
 /* A C host that passes no application and trains on the module's own window, on an X
  * server of the test's own with a real window manager (openbox): the therapist closes
- * the exercise window the desktop's way (Alt+F4). That training ends with its record,
+ * the exercise window the desktop's way (the window manager's close, as its close button
+ * and Alt+F4 ask for it). That training ends with its record,
  * and the next showing runs a training of its own until it too is closed; closing the
  * only window must not leave the module's application quitting.
  *
- *   kalmira_module_wm_close_host LIBRARY WM_READY_TOOL */
+ *   kalmira_module_wm_close_host LIBRARY WM_TOOL */
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
@@ -15,6 +16,7 @@
 #include "c_xserver.h"
 
 static int toParent = -1;
+static const char* wmTool = NULL;
 static pid_t wm = -1;
 static char wmLog[] = "/tmp/kalmira-openbox-XXXXXX";
 static void Tell(const char* s) {
@@ -47,13 +49,12 @@ static void Heard(int fd, long ms, char* out, size_t n) {
   out[got] = 0;
 }
 
-/* Activates the host's visible window through the window manager and presses Alt+F4. */
+/* Asks the window manager to close the host's window. Keys pressed through the X test
+ * extension (xdotool's Alt+F4) were lost now and then on a loaded machine before they
+ * reached the manager; its close request is what both end in. */
 static void CloseTheWindow(pid_t host) {
-  char cmd[256];
-  snprintf(cmd, sizeof cmd,
-           "id=$(xdotool search --onlyvisible --pid %d | head -n 1) && [ -n \"$id\" ] && "
-           "xdotool windowactivate --sync \"$id\" key alt+F4",
-           (int)host);
+  char cmd[4200];
+  snprintf(cmd, sizeof cmd, "'%s' close %d", wmTool, (int)host);
   /* A loaded machine may show the window later than the wait before this call. */
   for (int i = 0; i < 100; ++i) {
     if (system(cmd) == 0) return;
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
   pid_t xvfb, pid;
   int log;
   if (argc != 3) {
-    fprintf(stderr, "usage: %s LIBRARY WM_READY_TOOL\n", argv[0]);
+    fprintf(stderr, "usage: %s LIBRARY WM_TOOL\n", argv[0]);
     return 2;
   }
   HostOnX11();
@@ -102,7 +103,8 @@ int main(int argc, char** argv) {
   }
   /* Openbox names itself before it looks after windows, and a window mapped in between is
    * never shown: the host starts once a probe window was. */
-  snprintf(ready, sizeof ready, "'%s' 30", argv[2]);
+  wmTool = argv[2];
+  snprintf(ready, sizeof ready, "'%s' ready 30", wmTool);
   CHECK(system(ready) == 0);
   if (pipe(up) != 0) return 1;
   fflush(NULL);
