@@ -46,45 +46,47 @@ static int ProbeShown(Display* d, long ms) {
   return framed && shown;
 }
 
-/* One 32-bit value of `w`'s property `name` at `index`, or 0. */
-static unsigned long Property(Display* d, Window w, const char* name, Atom type, unsigned long index,
-                              unsigned long* count) {
+/* `w`'s 32-bit property `name` of `type`: its values (XFree them) and their number. */
+static unsigned long* Values(Display* d, Window w, const char* name, Atom type, unsigned long* n) {
   Atom got = 0;
   int format = 0;
-  unsigned long n = 0, after = 0, value = 0;
+  unsigned long after = 0;
   unsigned char* data = NULL;
-  if (count) *count = 0;
-  if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 4096, False, type, &got, &format, &n, &after, &data) ==
-          Success &&
-      data && format == 32 && index < n) {
-    value = ((unsigned long*)data)[index];
-    if (count) *count = n;
+  *n = 0;
+  if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 4096, False, type, &got, &format, n, &after, &data) !=
+          Success ||
+      !data || format != 32) {
+    if (data) XFree(data);
+    *n = 0;
+    return NULL;
   }
-  if (data) XFree(data);
-  return value;
+  return (unsigned long*)data;
 }
 
 /* The manager's close request for the managed window of `pid`. */
 static int Close(Display* d, unsigned long pid) {
   const Window root = DefaultRootWindow(d);
-  unsigned long n = 0, i;
-  Property(d, root, "_NET_CLIENT_LIST", XA_WINDOW, 0, &n);
-  for (i = 0; i < n; ++i) {
-    const Window w = Property(d, root, "_NET_CLIENT_LIST", XA_WINDOW, i, NULL);
-    if (!w || Property(d, w, "_NET_WM_PID", XA_CARDINAL, 0, NULL) != pid) continue;
-    XEvent e;
-    memset(&e, 0, sizeof e);
-    e.xclient.type = ClientMessage;
-    e.xclient.window = w;
-    e.xclient.message_type = XInternAtom(d, "_NET_CLOSE_WINDOW", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = CurrentTime;
-    e.xclient.data.l[1] = 2; /* from a pager or task bar: the user's own request */
-    XSendEvent(d, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-    XSync(d, False);
-    return 1;
+  unsigned long n = 0, i, found = 0;
+  unsigned long* clients = Values(d, root, "_NET_CLIENT_LIST", XA_WINDOW, &n);
+  for (i = 0; i < n && !found; ++i) {
+    unsigned long k = 0;
+    unsigned long* owner = Values(d, clients[i], "_NET_WM_PID", XA_CARDINAL, &k);
+    if (k == 1 && owner[0] == pid) found = clients[i];
+    if (owner) XFree(owner);
   }
-  return 0;
+  if (clients) XFree(clients);
+  if (!found) return 0;
+  XEvent e;
+  memset(&e, 0, sizeof e);
+  e.xclient.type = ClientMessage;
+  e.xclient.window = found;
+  e.xclient.message_type = XInternAtom(d, "_NET_CLOSE_WINDOW", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = CurrentTime;
+  e.xclient.data.l[1] = 2; /* from a pager or task bar: the user's own request */
+  XSendEvent(d, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XSync(d, False);
+  return 1;
 }
 
 int main(int argc, char** argv) {
